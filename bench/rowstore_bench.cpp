@@ -1,0 +1,41 @@
+// Inserting rows one after another at a position that moves through the document, as folding does,
+// with undo recording on, then removing them again: the row store must stay linear.
+#include <editor/core/REDaruCore.h>
+
+#include <benchmark/benchmark.h>
+
+using kolm::TREDaruCore;
+
+static void BM_MovingInsertRemove(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const std::string text = "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\x8f\xcd the editor folds text\r";
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ed = std::make_unique<TREDaruCore>();
+        for (int i = 0; i < 1000; ++i)
+            ed->AppendRow(text);
+        ed->ClearUndo();
+        const kolm::TRowAttr attr = ed->RowAttr(0);
+        state.ResumeTiming();
+        // Each new row goes after the previous one, between two existing rows.
+        ed->NewUndoGroup();
+        int pos = 1;
+        for (int i = 0; i < n; ++i) {
+            ed->InsertRow(pos, text, attr);
+            pos += (i % 1000 == 999) ? 2 : 1;
+        }
+        // And out again at a position that moves the same way.
+        pos = 1;
+        for (int i = 0; i < n; ++i) {
+            ed->RemoveRow(pos);
+            if (i % 1000 == 999)
+                ++pos;
+        }
+        benchmark::DoNotOptimize(ed->RowCount());
+        state.PauseTiming();
+        ed.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MovingInsertRemove)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,316 @@
+// The editor control's model: rows and their records, folding, undo, selection, editing and
+// streams. No window system here; the widget owns one core, sets its geometry and paints it.
+#pragma once
+
+#include "BlkAttrList.h"
+#include "Clipboard.h"
+#include "GapVector.h"
+#include "RowAttr.h"
+#include "SelArea.h"
+#include "Types.h"
+#include "UndoBuff.h"
+#include "ViewSink.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kolm {
+
+// Load flags.
+constexpr std::uint8_t lfFormatted = 1;
+constexpr std::uint8_t lfTabToSpace = 2;
+constexpr std::uint8_t lfTabIndent = 4;
+constexpr std::uint8_t lfFold = 64;
+// Save flags.
+constexpr std::uint8_t sfFormatted = 1;
+constexpr std::uint8_t sfTabToSpace = 2;
+constexpr std::uint8_t sfIndentTabs = 8;
+constexpr std::uint8_t sfIndentSpaces = 16;
+constexpr std::uint8_t sfEveryRow = 32;
+
+class TREDaruCore {
+public:
+    // Events. Sender is implicit: handlers capture what they need.
+    std::function<void(int index, std::string& newLine, bool& canModify)> OnBeforeChange;
+    std::function<void()> OnChange;
+    std::function<void(int index, std::string& newLine)> OnLineInsert;
+    std::function<void(int index)> OnLineDelete;
+    std::function<void(bool canUndo, bool canRedo)> OnUndoChange;
+    std::function<void()> OnSelect;
+    std::function<void()> OnDisSelect;
+    std::function<void()> OnStatusChange;
+    std::function<void(const std::string& stLine, int& wrapPos)> OnWordBreak;
+
+    TREDaruCore();
+    TREDaruCore(const TREDaruCore&) = delete;
+    TREDaruCore& operator=(const TREDaruCore&) = delete;
+
+    // End of construction by a host: clears undo, guarantees a row, caret to (0, 0).
+    void Loaded();
+
+    void SetViewSink(IViewSink* sink) { FView = sink ? sink : &FNoView; }
+    void SetClipboard(IClipboard* clipboard) { FClipboard = clipboard ? clipboard : &FOwnClipboard; }
+    IClipboard& Clipboard() { return *FClipboard; }
+
+    // ---- Rows and records ----
+    int RowCount() const { return int(FRows.size()); }
+    const std::string& Rows(int index) const;
+    void SetRow(int index, const std::string& s);
+    TRowAttr& RowAttr(int index);
+    TColAttrList& ColAttr(int index);
+    void ClearColAttr(int index);
+    void AppendRow(const std::string& s);
+    void DeleteRow(int index);
+    TRowAttr MakeRowAttr(bool dirty, int indent, int wrapPos) const;
+    TBlkAttrList& BlkAttr() { return FBlkAttr; }
+    bool EndsWithCR(int index) const {
+        const std::string& r = Rows(index);
+        return !r.empty() && r.back() == CR;
+    }
+
+    // Row primitives: every change of the rows passes through these four (and undo/redo).
+    void AddRow(std::string s, TRowAttr attr);
+    void InsertRow(int index, std::string s, TRowAttr attr);
+    void PutRow(int index, std::string s, bool newGroup);
+    void RemoveRow(int index);
+
+    // ---- Coordinates ----
+    std::string ExpandTab(std::string_view s, bool toSpace) const;
+    // Indent spaces followed by ExpandTab(row, false): byte index = display column.
+    std::string DisplayText(int row) const;
+    void DisplayText(int row, std::string& out) const;
+    TPoint TextPosToCaretPos(TPoint p) const;
+    int CaretPosToTextPos(TPoint p) const;
+    // Byte offset in the row text for display column c of display text d with the given indent.
+    static int ColumnToOffset(std::string_view d, int c, int indent);
+
+    std::string Text() const;
+    void SetText(const std::string& value);
+
+    void BeginUpdate() { FUpdateLock = true; }
+    void EndUpdate();
+    bool UpdateLocked() const { return FUpdateLock; }
+    void SetUpdateLock(bool value) { FUpdateLock = value; }
+
+    int MaxRowLength() const { return FMaxRowLength; }
+    void RaiseMaxRowLength(std::size_t len) {
+        if (int(len) + 1 > FMaxRowLength)
+            FMaxRowLength = int(len) + 2;
+    }
+
+    // ---- Properties ----
+    TREDaruOptions Options() const { return FOptions; }
+    void SetOptions(TREDaruOptions o) { FOptions = o; }
+    bool HasOption(TREDaruOptions o) const { return (FOptions & o) != 0; }
+    int TabSize() const { return FTabSize; }
+    void SetTabSize(int v) { FTabSize = v < 1 ? 1 : v; }
+    int DefWrapPos() const { return FDefWrapPos; }
+    void SetDefWrapPos(int v);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor c);
+    TColor FontColor() const { return FFontColor; }
+    void SetFontColor(TColor c);
+    const std::string& BanHead() const { return FBanHead; }
+    void SetBanHead(std::string s) { FBanHead = std::move(s); }
+    const std::string& BanEnd() const { return FBanEnd; }
+    void SetBanEnd(std::string s) { FBanEnd = std::move(s); }
+    int WrapTrailBytes() const { return FWrapTrailBytes; }
+    void SetWrapTrailBytes(int v) { FWrapTrailBytes = v; }
+    int WrapLeadBytes() const { return FWrapLeadBytes; }
+    void SetWrapLeadBytes(int v) { FWrapLeadBytes = v; }
+    const std::vector<std::string>& Keywords() const { return FKeywords; }
+    void SetKeywords(std::vector<std::string> list);
+    bool IsWordChar(unsigned char b) const { return FWordChars[b]; }
+    bool InsertMode() const { return FInsertMode; }
+    void SetInsertMode(bool v) { FInsertMode = v; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v) { FReadOnly = v; }
+
+    // ---- Undo ----
+    TUndoBuff& UndoBuff() { return FUndo; }
+    int UndoGroup() const { return FUndoGroup; }
+    void NewUndoGroup() { ++FUndoGroup; }
+    void SetUndoGroup(int g) { FUndoGroup = g; }
+    int UndoMax() const { return FUndo.UndoMax(); }
+    void SetUndoMax(int v) { FUndo.SetUndoMax(v); }
+    bool Edited() const { return FUndo.Edited(); }
+    void SetEdited(bool v) { FUndo.SetEdited(v); }
+    bool CanUndo() const { return FUndo.Pos() > 0; }
+    bool CanRedo() const { return FUndo.Pos() < FUndo.Top() && FUndo.Slot(FUndo.Pos()) != nullptr; }
+    void Undo();
+    void Redo();
+    // Records a change of a row's record alone (ruler drags, un-indent), in the current group.
+    void RecordAttrChange(int index, const TRowAttr& oldAttr);
+    // Undo recording can be suspended for work whose records are discarded at its end (loading).
+    bool Recording() const { return FRecording; }
+    void SetRecording(bool v) { FRecording = v; }
+    void ClearUndo();
+
+    // ---- Caret and view state (the widget sets the visible counts) ----
+    TPoint CaretPos() const { return FCaret; }
+    void SetCaretPos(TPoint p) { FCaret = p; }
+    int TopRow() const { return FTopRow; }
+    void SetTopRow(int r) { FTopRow = r < 0 ? 0 : r; }
+    int LeftCol() const { return FLeftCol; }
+    void SetLeftCol(int c) { FLeftCol = c < 0 ? 0 : c; }
+    int VisibleRowCount() const { return FVisibleRowCount; }
+    void SetVisibleRowCount(int n) { FVisibleRowCount = n < 1 ? 1 : n; }
+    int VisibleColCount() const { return FVisibleColCount; }
+    void SetVisibleColCount(int n) { FVisibleColCount = n < 1 ? 1 : n; }
+    bool KeySelecting() const { return FKeySelecting; }
+    void SetKeySelecting(bool v) { FKeySelecting = v; }
+    bool TrailSnapLeft() const { return FTrailSnapLeft; }
+    void SetTrailSnapLeft(bool v) { FTrailSnapLeft = v; }
+
+    void CaretLeft();
+    void CaretRight();
+    // The End key: caret to the row's end (on the CR of a paragraph end).
+    void CaretEnd();
+    TPoint ClampPos(TPoint p) const;
+    // Moves TopRow/LeftCol so the caret is visible, and lets the selection follow.
+    void ScrollToCaret();
+    void UpdateCaret() { FView->UpdateCaret(); }
+    void RepaintDirtyRows() {
+        if (!FUpdateLock)
+            FView->RepaintDirtyRows();
+    }
+    void RepaintAll() {
+        if (!FUpdateLock)
+            FView->RepaintAll();
+    }
+    void UpdateScrollBars() {
+        if (!FUpdateLock)
+            FView->UpdateScrollBars();
+    }
+    void MarkDirty(int row) {
+        if (row >= 0 && row < RowCount())
+            FAttrs[std::size_t(row)].Dirty = 1;
+    }
+    // Marks every row from this one on: kept as a watermark, so marking is O(1) however long the
+    // document is. IsDirty reads both.
+    void MarkDirtyFrom(int row) { FDirtyFrom = std::min(FDirtyFrom, std::max(row, 0)); }
+    bool IsDirty(int row) const { return row >= FDirtyFrom || FAttrs.At(std::size_t(row)).Dirty != 0; }
+    // After a paint of the visible rows: rows scrolled into view later get a full paint anyway.
+    void ClearDirty(int row) { FAttrs[std::size_t(row)].Dirty = 0; }
+    void ClearDirtyWatermark() { FDirtyFrom = INT_MAX; }
+
+    // ---- Selection ----
+    TSelArea& SelArea() { return FSel; }
+    const TSelArea& SelArea() const { return FSel; }
+    void UpdateSelState();
+    void RecalcRowSelLimits();
+
+    // ---- Folding ----
+    void FoldRow(int index);
+    void SetRowWrapPos(int index, int width);
+    // Sets every row's width to DefWrapPos and re-folds the whole document.
+    void RefoldAll();
+    // Joins all folded rows back into whole paragraphs (fold mode off).
+    void UnfoldAll();
+    // The fold position search on a display text (exposed for tests and the formatter).
+    int FindBreak(std::string_view d, int width, int minPos);
+
+    // ---- Editing ----
+    void InsertText(std::string s);
+    std::string SelText() const;
+    void SetSelText(const std::string& s) { InsertText(s); }
+    void DeleteSelection();
+    void SelectAll();
+    void CopyToClipboard();
+    void CutToClipboard();
+    void Paste();
+    void PasteQuoted(const std::string& text, const std::string& prefix);
+    // Text of the range between two text positions in paragraph form (the selection reading rule).
+    std::string RangeText(TPoint from, TPoint to) const;
+
+    // ---- Streams ----
+    void LoadFromStream(std::istream& in, std::uint8_t flags);
+    void LoadFromBytes(std::string_view bytes, std::uint8_t flags);
+    void LoadFromFile(const std::string& fileName, std::uint8_t flags);
+    void SaveToStream(std::ostream& out, std::uint8_t flags) const;
+    std::string SaveToBytes(std::uint8_t flags) const;
+    void SaveToFile(const std::string& fileName, std::uint8_t flags);
+
+    // ---- Checks ----
+    // Throws std::logic_error naming the first broken row invariant.
+    void CheckInvariants() const;
+
+private:
+    void CheckIndex(int index) const {
+        if (index < 0 || index >= RowCount())
+            throw ERowIndexError(index);
+    }
+    void Record(TUndoKind kind, int row, std::string oldText, std::string newText, const TRowAttr* oldAttr,
+                const TRowAttr* newAttr);
+    void FireUndoChange(bool canUndo, bool canRedo) {
+        if (OnUndoChange)
+            OnUndoChange(canUndo, canRedo);
+    }
+    void AfterUndoRedo();
+    // Row store access that bypasses events and undo (loading, undo and redo replay).
+    void RawInsert(int index, std::string s, TRowAttr attr);
+    void RawRemove(int index);
+    void ResetContent();
+    // Folding helpers: move bytes between rows i and i+1 with their column and block attributes.
+    void MoveAttrsDown(int i, int lenBefore, int k);
+    void MoveAttrsUp(int i, int lenBefore, int k);
+    void FoldRowLiteral(int index);
+
+    GapVector<std::string> FRows;
+    TAttrList FAttrs;
+    TBlkAttrList FBlkAttr;
+    TUndoBuff FUndo;
+    TSelArea FSel;
+    std::vector<std::string> FClipRows;
+    std::vector<TRowAttr> FClipAttrs;
+
+    IViewSink FNoView;
+    IViewSink* FView = &FNoView;
+    TMemoryClipboard FOwnClipboard;
+    IClipboard* FClipboard = &FOwnClipboard;
+
+    TREDaruOptions FOptions = aoAutoFormat;
+    int FTabSize = 4;
+    int FDefWrapPos = 60;
+    TColor FColor = clWindow;
+    TColor FFontColor = clWindowText;
+    std::string FBanHead;
+    std::string FBanEnd;
+    int FWrapTrailBytes = 4;
+    int FWrapLeadBytes = 10;
+    std::vector<std::string> FKeywords;
+    std::array<bool, 256> FWordChars{};
+    bool FInsertMode = true;
+    bool FReadOnly = false;
+
+    int FUndoGroup = 0;
+    bool FRecording = true;
+    bool FUpdateLock = false;
+    int FMaxRowLength = 0;
+    int FDirtyFrom = INT_MAX;
+
+    TPoint FCaret;
+    int FTopRow = 0;
+    int FLeftCol = 0;
+    int FVisibleRowCount = 20;
+    int FVisibleColCount = 80;
+    bool FKeySelecting = false;
+    bool FTrailSnapLeft = true;
+
+    // Fold search counters, reset at the start of every search.
+    int FHangCount = 0;
+    int FPullCount = 0;
+};
+
+// Default row-start and row-end rules, as code page 932 bytes.
+const std::string& DefaultBanHead();
+const std::string& DefaultBanEnd();
+
+} // namespace kolm

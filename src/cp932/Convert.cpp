@@ -1,0 +1,216 @@
+// Decoding uses tables filled once from ICU (cheap enough to run per drawn character); encoding
+// goes through one ICU converter per thread whose callback counts and skips what cannot be held.
+#include "cp932/Convert.h"
+
+#include "cp932/ByteClass.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+
+namespace cp932 {
+namespace {
+
+constexpr const char* kConverterName = "windows-31j";
+constexpr char16_t kReplacement = u'\uFFFD';
+constexpr size_t kLeadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+
+size_t LeadIndex(unsigned char lead) {
+    return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
+}
+
+UConverter* OpenConverter() {
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* cnv = ucnv_open(kConverterName, &err);
+    if (U_FAILURE(err))
+        throw std::runtime_error(std::string("cannot open ICU converter windows-31j: ") + u_errorName(err));
+    return cnv;
+}
+
+// kReplacement marks bytes that are no character; no valid code decodes to U+FFFD itself.
+struct DecodeTable {
+    std::array<char16_t, 256> single{};
+    std::array<char16_t, kLeadCount * 256> pair{};
+};
+
+DecodeTable BuildDecodeTable() {
+    UConverter* cnv = OpenConverter();
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    auto decode = [cnv](const char* bytes, int32_t len) {
+        UChar out[4];
+        UErrorCode e = U_ZERO_ERROR;
+        const int32_t n = ucnv_toUChars(cnv, out, 4, bytes, len, &e);
+        return U_SUCCESS(e) && n == 1 ? out[0] : kReplacement;
+    };
+
+    DecodeTable t;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        t.single[b] = b < 0x80 ? static_cast<char16_t>(b) : IsLeadByte(b) ? kReplacement : decode(&c, 1);
+    }
+    for (int lead = 0; lead < 256; ++lead) {
+        if (!IsLeadByte(lead)) continue;
+        for (int trail = 0; trail < 256; ++trail) {
+            const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            t.pair[LeadIndex(lead) * 256 + trail] = decode(bytes, 2);
+        }
+    }
+    ucnv_close(cnv);
+    return t;
+}
+
+const DecodeTable& Table() {
+    static const DecodeTable table = BuildDecodeTable();
+    return table;
+}
+
+// Private-use code points beyond the user-defined area (0xF040-0xF9FC <-> U+E000-U+E757). ICU
+// applies fallbacks from private use even with fallbacks off, which would save U+F86F as №.
+bool IsForeignPrivateUse(char16_t c) {
+    return c >= 0xE758 && c <= 0xF8FF;
+}
+
+void CountAndSkip(const void* context, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                  UConverterCallbackReason reason, UErrorCode* err) {
+    if (reason > UCNV_IRREGULAR) // reset, close, clone: nothing was left out
+        return;
+    ++*static_cast<size_t*>(const_cast<void*>(context));
+    *err = U_ZERO_ERROR;
+}
+
+struct Encoder {
+    UConverter* cnv = OpenConverter();
+    size_t unmappable = 0;
+
+    Encoder() {
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(cnv, CountAndSkip, &unmappable, nullptr, nullptr, &err);
+        ucnv_setFallback(cnv, false);
+    }
+    ~Encoder() { ucnv_close(cnv); }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+};
+
+Encoder& ThreadEncoder() {
+    thread_local Encoder encoder;
+    return encoder;
+}
+
+// ICU takes 32-bit lengths; long runs go in pieces, and a surrogate pair split between two pieces
+// is kept pending by the converter because only the last piece flushes.
+void EncodeRun(Encoder& enc, const char16_t* text, size_t len, std::string& out) {
+    constexpr size_t kPiece = size_t{1} << 15;
+    while (len > 0) {
+        const size_t piece = std::min(len, kPiece);
+        const UChar* src = text;
+        const UChar* const srcEnd = text + piece;
+        UErrorCode err = U_BUFFER_OVERFLOW_ERROR;
+        while (err == U_BUFFER_OVERFLOW_ERROR) {
+            // At most two bytes per code unit; the slack covers a surrogate held from the last piece.
+            const size_t old = out.size();
+            out.resize(old + 2 * static_cast<size_t>(srcEnd - src) + 4);
+            char* target = out.data() + old;
+            err = U_ZERO_ERROR;
+            ucnv_fromUnicode(enc.cnv, &target, out.data() + out.size(), &src, srcEnd, nullptr, piece == len,
+                             &err);
+            out.resize(static_cast<size_t>(target - out.data()));
+        }
+        if (U_FAILURE(err))
+            throw std::runtime_error(std::string("windows-31j encoding failed: ") + u_errorName(err));
+        text += piece;
+        len -= piece;
+    }
+}
+
+} // namespace
+
+std::u16string ToUtf16(std::string_view bytes) {
+    const DecodeTable& t = Table();
+    std::u16string out(bytes.size(), u'\0');
+    size_t o = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (!IsLeadByte(b)) {
+            out[o++] = t.single[b];
+            ++i;
+        } else if (i + 1 == bytes.size()) {
+            out[o++] = kReplacement;
+            ++i;
+        } else {
+            const char16_t c = t.pair[LeadIndex(b) * 256 + static_cast<unsigned char>(bytes[i + 1])];
+            out[o++] = c;
+            if (c == kReplacement) out[o++] = kReplacement;
+            i += 2;
+        }
+    }
+    out.resize(o);
+    return out;
+}
+
+std::string ToUtf8(std::string_view bytes) {
+    const std::u16string text = ToUtf16(bytes);
+    std::string out(3 * text.size(), '\0');
+    auto* dst = reinterpret_cast<uint8_t*>(out.data());
+    size_t o = 0;
+    for (size_t i = 0; i < text.size();) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        U8_APPEND_UNSAFE(dst, o, c);
+    }
+    out.resize(o);
+    return out;
+}
+
+FromUtf16Result FromUtf16(std::u16string_view text) {
+    Encoder& enc = ThreadEncoder();
+    ucnv_resetFromUnicode(enc.cnv);
+    enc.unmappable = 0;
+
+    FromUtf16Result result;
+    result.bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] < 0x80) {
+            result.bytes.push_back(static_cast<char>(text[i++]));
+            continue;
+        }
+        if (IsForeignPrivateUse(text[i])) {
+            ++enc.unmappable;
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && text[end] >= 0x80 && !IsForeignPrivateUse(text[end]))
+            ++end;
+        EncodeRun(enc, text.data() + i, end - i, result.bytes);
+        i = end;
+    }
+    result.unmappable = enc.unmappable;
+    return result;
+}
+
+FromUtf16Result FromUtf8(std::string_view text) {
+    std::u16string utf16;
+    utf16.reserve(text.size());
+    const auto* src = reinterpret_cast<const uint8_t*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        UChar32 c;
+        U8_NEXT_OR_FFFD(src, i, text.size(), c); // U+FFFD is not in the code page: counted below
+        if (U_IS_BMP(c)) {
+            utf16.push_back(static_cast<char16_t>(c));
+        } else {
+            utf16.push_back(U16_LEAD(c));
+            utf16.push_back(U16_TRAIL(c));
+        }
+    }
+    return FromUtf16(utf16);
+}
+
+} // namespace cp932

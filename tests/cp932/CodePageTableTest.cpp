@@ -1,0 +1,67 @@
+// Every single byte and every byte pair: the byte classes and ToUtf16 against ICU itself.
+#include "cp932/ByteClass.h"
+#include "cp932/Convert.h"
+
+#include "IcuReference.h"
+#include "Reference.h"
+
+#include <gtest/gtest.h>
+
+namespace cp932 {
+namespace {
+
+constexpr char16_t kBad = u'\uFFFD';
+
+void ExpectNoMismatches(const std::vector<std::string>& mismatches) {
+    std::string shown;
+    for (size_t i = 0; i < mismatches.size() && i < 10; ++i)
+        shown += mismatches[i] + "\n";
+    EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " mismatches, first ones:\n" << shown;
+}
+
+TEST(CodePageTable, SingleBytes) {
+    test::IcuDecoder icu;
+    std::vector<std::string> mismatches;
+    for (int b = 0; b < 256; ++b) {
+        const std::string s(1, static_cast<char>(b));
+        const std::optional<std::u16string> reference = icu.Decode(s);
+        std::u16string expected;
+        if (IsLeadByte(b)) {
+            if (reference) mismatches.push_back("ICU decodes lone lead " + test::Hex(s));
+            expected = std::u16string(1, kBad);
+        } else if (b < 0x80) {
+            expected = std::u16string(1, static_cast<char16_t>(b)); // plain ASCII, unlike ICU's 1A/1C/7F
+        } else {
+            expected = reference ? *reference : std::u16string(1, kBad);
+        }
+        if (ToUtf16(s) != expected || expected.size() != 1) mismatches.push_back(test::Hex(s));
+    }
+    ExpectNoMismatches(mismatches);
+}
+
+TEST(CodePageTable, BytePairs) {
+    test::IcuDecoder icu;
+    std::vector<std::string> mismatches;
+    for (int code = 0; code < 0x10000; ++code) {
+        const std::string s = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        const std::optional<std::u16string> reference = icu.Decode(s);
+        const bool oneChar = reference && reference->size() == 1;
+        std::u16string expected;
+        if (IsLeadByte(code >> 8)) {
+            if (ByteTypeAt(s, 0) != ByteType::Lead || ByteTypeAt(s, 1) != ByteType::Trail)
+                mismatches.push_back("classes of " + test::Hex(s));
+            if (reference && !oneChar) // would be lost: ToUtf16 keeps one unit per double-byte code
+                mismatches.push_back("ICU decodes to several units: " + test::Hex(s));
+            expected = oneChar ? *reference : std::u16string(2, kBad);
+        } else {
+            if (oneChar)
+                mismatches.push_back("ICU reads a double-byte character at non-lead " + test::Hex(s));
+            expected = ToUtf16(s.substr(0, 1)) + ToUtf16(s.substr(1));
+        }
+        if (ToUtf16(s) != expected) mismatches.push_back(test::Hex(s));
+    }
+    ExpectNoMismatches(mismatches);
+}
+
+} // namespace
+} // namespace cp932

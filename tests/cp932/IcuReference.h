@@ -1,0 +1,39 @@
+// Direct ICU windows-31j decoding, without the library's tables, as the reference for tests.
+#pragma once
+
+#include <unicode/ucnv.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cp932::test {
+
+class IcuDecoder {
+public:
+    IcuDecoder() {
+        UErrorCode err = U_ZERO_ERROR;
+        cnv_ = ucnv_open("windows-31j", &err);
+        ucnv_setToUCallBack(cnv_, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+        EXPECT_TRUE(U_SUCCESS(err)) << u_errorName(err);
+    }
+    ~IcuDecoder() { ucnv_close(cnv_); }
+    IcuDecoder(const IcuDecoder&) = delete;
+    IcuDecoder& operator=(const IcuDecoder&) = delete;
+
+    // The decoding when all of `bytes` is valid, else nothing.
+    std::optional<std::u16string> Decode(std::string_view bytes) {
+        char16_t out[8];
+        UErrorCode err = U_ZERO_ERROR;
+        const int32_t n = ucnv_toUChars(cnv_, out, 8, bytes.data(), static_cast<int32_t>(bytes.size()), &err);
+        if (U_FAILURE(err)) return std::nullopt;
+        return std::u16string(out, static_cast<size_t>(n));
+    }
+
+private:
+    UConverter* cnv_ = nullptr;
+};
+
+} // namespace cp932::test

@@ -5,13 +5,7 @@ namespace cp932 {
 
 ByteType ByteTypeAt(std::string_view s, size_t i) {
     if (IsTrailByte(s, i)) return ByteType::Trail;
-    return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? ByteType::Lead
-                                                                            : ByteType::Single;
-}
-
-size_t CharLenAt(std::string_view s, size_t i) {
-    if (i >= s.size()) return 0;
-    return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+    return CharLenAt(s, i) == 2 ? ByteType::Lead : ByteType::Single;
 }
 
 size_t CharStartAt(std::string_view s, size_t i) {

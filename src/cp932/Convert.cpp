@@ -58,6 +58,7 @@ DecodeTable BuildDecodeTable() {
     for (int lead = 0; lead < 256; ++lead) {
         if (!IsLeadByte(lead)) continue;
         for (int trail = 0; trail < 256; ++trail) {
+            if (!IsTrailRange(trail)) continue; // never a pair: the lead decodes alone
             const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             t.pair[LeadIndex(lead) * 256 + trail] = decode(bytes, 2);
         }
@@ -138,16 +139,13 @@ std::u16string ToUtf16(std::string_view bytes) {
     size_t o = 0;
     for (size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (!IsLeadByte(b)) {
+        if (CharLenAt(bytes, i) == 1) { // a lone lead is in `single` as a replacement
             out[o++] = t.single[b];
-            ++i;
-        } else if (i + 1 == bytes.size()) {
-            out[o++] = kReplacement;
             ++i;
         } else {
             const char16_t c = t.pair[LeadIndex(b) * 256 + static_cast<unsigned char>(bytes[i + 1])];
             out[o++] = c;
-            if (c == kReplacement) out[o++] = kReplacement;
+            if (c == kReplacement) out[o++] = kReplacement; // one per cell
             i += 2;
         }
     }

@@ -20,9 +20,10 @@
 namespace cp932 {
 
 // Accepts any bytes. Characters are split as ByteClass.h splits them; a byte that is not (part of) a valid
-// character becomes one U+FFFD, so a bad double-byte character gives two. A double-byte character
-// takes two cells on screen, and two half-width replacement marks fill the same two cells, which
-// keeps column positions the same whether or not a character is valid.
+// character becomes one U+FFFD: a lone lead gives one and the byte after it decodes on its own, a
+// lead and trail pair that the code page does not assign gives two. A double-byte character takes
+// two cells on screen, and two half-width replacement marks fill the same two cells, which keeps
+// column positions the same whether or not a character is valid.
 std::u16string ToUtf16(std::string_view bytes);
 
 // For messages on standard error.

@@ -22,11 +22,16 @@ char AsciiLower(char c) {
     return IsAsciiUpper(static_cast<unsigned char>(c)) ? static_cast<char>(c + 32) : c;
 }
 
-// A needle whose last byte is a lone lead would, anywhere but at the end of the hay, swallow the
-// following byte as its trail; such a match would end inside a character.
+// A needle whose last byte is a lone lead matches only where the hay byte after the match cannot
+// pair with that lead; a trail-range byte there would leave the match ending inside a character.
+// Every other byte of a match at a character start is split as in the needle itself.
 bool EndsWithLoneLead(std::string_view needle) {
     const size_t last = needle.size() - 1;
     return IsLeadByte(static_cast<unsigned char>(needle[last])) && !IsTrailByte(needle, last);
+}
+
+bool LeadPairsAfter(std::string_view hay, size_t end) {
+    return end < hay.size() && IsTrailRange(static_cast<unsigned char>(hay[end]));
 }
 
 size_t FirstBoundaryFrom(std::string_view hay, size_t from) {
@@ -51,13 +56,9 @@ size_t FindEitherByte(std::string_view s, char a, char b, size_t pos) {
 }
 
 std::string MapLetters(std::string s, bool toUpper) {
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = 0; i < s.size(); i += CharLenAt(s, i)) {
         const auto b = static_cast<unsigned char>(s[i]);
-        if (IsLeadByte(b)) {
-            ++i; // skip the trail (or step past a lone lead at the end)
-        } else if (toUpper ? IsAsciiLower(b) : IsAsciiUpper(b)) {
-            s[i] = static_cast<char>(toUpper ? b - 32 : b + 32);
-        }
+        if (toUpper ? IsAsciiLower(b) : IsAsciiUpper(b)) s[i] = static_cast<char>(toUpper ? b - 32 : b + 32);
     }
     return s;
 }
@@ -67,17 +68,18 @@ std::string MapLetters(std::string s, bool toUpper) {
 size_t Find(std::string_view hay, std::string_view needle, size_t from) {
     if (from > hay.size()) return npos;
     if (needle.empty()) return FirstBoundaryFrom(hay, from);
-    if (EndsWithLoneLead(needle)) {
-        if (needle.size() > hay.size()) return npos;
-        const size_t p = hay.size() - needle.size();
-        return p >= from && hay.substr(p) == needle && !IsTrailByte(hay, p) ? p : npos;
-    }
+    const bool loneLeadEnd = EndsWithLoneLead(needle);
     size_t known = 0; // a character start at or before every candidate still to come
     for (size_t pos = from;;) {
         const size_t p = hay.find(needle, pos);
         if (p == npos) return npos;
-        if (!IsTrailByte(hay, p, known)) return p;
-        known = p + 1;
+        if (IsTrailByte(hay, p, known)) {
+            known = p + 1;
+        } else if (loneLeadEnd && LeadPairsAfter(hay, p + needle.size())) {
+            known = p;
+        } else {
+            return p;
+        }
         pos = p + 1;
     }
 }
@@ -91,7 +93,8 @@ size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from
     if (needle.empty()) return FirstBoundaryFrom(hay, from);
 
     // Letters that are characters of their own in the needle; aligned with the hay at a character
-    // start, the same offsets are single-byte characters there, since letters are never lead bytes.
+    // start, the same offsets are single-byte characters there: letters of either case are never
+    // lead bytes and always in the trail range, so the hay splits the match as the needle splits.
     const size_t n = needle.size();
     const std::string lower = ToLowerAnsi(std::string(needle));
     std::vector<bool> folds(n);
@@ -106,10 +109,7 @@ size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from
     };
 
     if (n > hay.size()) return npos;
-    if (EndsWithLoneLead(needle)) {
-        const size_t p = hay.size() - n;
-        return p >= from && matchesAt(p) && !IsTrailByte(hay, p) ? p : npos;
-    }
+    const bool loneLeadEnd = EndsWithLoneLead(needle);
 
     const char first = lower[0];
     const char firstUpper = folds[0] ? static_cast<char>(first - 32) : first;
@@ -118,8 +118,13 @@ size_t FindIgnoreCase(std::string_view hay, std::string_view needle, size_t from
         const size_t p = FindEitherByte(hay, first, firstUpper, pos);
         if (p == npos || p + n > hay.size()) return npos;
         if (matchesAt(p)) {
-            if (!IsTrailByte(hay, p, known)) return p;
-            known = p + 1;
+            if (IsTrailByte(hay, p, known)) {
+                known = p + 1;
+            } else if (loneLeadEnd && LeadPairsAfter(hay, p + n)) {
+                known = p;
+            } else {
+                return p;
+            }
         }
         pos = p + 1;
     }

@@ -39,23 +39,35 @@ TEST(CodePageTable, SingleBytes) {
     ExpectNoMismatches(mismatches);
 }
 
+// The byte classes split "L x" as one character exactly when ICU takes both bytes as one unit
+// (a decoded character, or one substitution for the pair), and ToUtf16 decodes it as ICU does.
 TEST(CodePageTable, BytePairs) {
     test::IcuDecoder icu;
     std::vector<std::string> mismatches;
     for (int code = 0; code < 0x10000; ++code) {
         const std::string s = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-        const std::optional<std::u16string> reference = icu.Decode(s);
-        const bool oneChar = reference && reference->size() == 1;
+        const std::vector<size_t> units = icu.UnitStarts(s);
+        const bool icuPair = units == std::vector<size_t>{0};
+        if (!icuPair && units != std::vector<size_t>{0, 1})
+            mismatches.push_back("ICU split of " + test::Hex(s));
+
+        const bool pair = CharLenAt(s, 0) == 2;
+        const bool classesAgree =
+            pair ? ByteTypeAt(s, 0) == ByteType::Lead && ByteTypeAt(s, 1) == ByteType::Trail &&
+                       CharStartAt(s, 1) == 0 && CharAt(s, 1) == s
+                 : ByteTypeAt(s, 0) == ByteType::Single && ByteTypeAt(s, 1) == ByteType::Single &&
+                       CharStartAt(s, 1) == 1 && CharAt(s, 0) == s.substr(0, 1);
+        if (pair != icuPair || !classesAgree || pair != (IsLeadByte(code >> 8) && IsTrailRange(code & 0xFF)))
+            mismatches.push_back("classes of " + test::Hex(s));
+
         std::u16string expected;
-        if (IsLeadByte(code >> 8)) {
-            if (ByteTypeAt(s, 0) != ByteType::Lead || ByteTypeAt(s, 1) != ByteType::Trail)
-                mismatches.push_back("classes of " + test::Hex(s));
-            if (reference && !oneChar) // would be lost: ToUtf16 keeps one unit per double-byte code
+        if (pair) {
+            const std::optional<std::u16string> reference = icu.Decode(s);
+            // Would be lost: ToUtf16 keeps one unit per double-byte code.
+            if (reference && reference->size() != 1)
                 mismatches.push_back("ICU decodes to several units: " + test::Hex(s));
-            expected = oneChar ? *reference : std::u16string(2, kBad);
+            expected = reference ? *reference : std::u16string(2, kBad);
         } else {
-            if (oneChar)
-                mismatches.push_back("ICU reads a double-byte character at non-lead " + test::Hex(s));
             expected = ToUtf16(s.substr(0, 1)) + ToUtf16(s.substr(1));
         }
         if (ToUtf16(s) != expected) mismatches.push_back(test::Hex(s));

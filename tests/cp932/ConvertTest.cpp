@@ -25,10 +25,13 @@ TEST(Convert, ToUtf16) {
         {"\xb1\xdf", u"ｱﾟ"},
         {"\x81\x60\x81\x5c", u"～―"},
         {"\x87\x40\xfa\x40\xf9\xfc", u"①ⅰ\uE757"},
-        // Bad bytes: one U+FFFD each, and a lead always takes the next byte as its trail.
+        // Bad bytes: one U+FFFD each. An unassigned pair gives two; a lead before a byte outside
+        // the trail range gives one, and that byte decodes on its own.
         {"\x80\xa0\xfd\xfe\xff", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"\x85\x40", u"\uFFFD\uFFFD"},
-        {"\x81\nA", u"\uFFFD\uFFFDA"},
+        {"\x81\nA", u"\uFFFD\nA"},
+        {"x\x82\r\x82\t", u"x\uFFFD\r\uFFFD\t"},
+        {"\x81\x7f\x81\x81", u"\uFFFD\x7f＝"},
         {"A\x81", u"A\uFFFD"},
     };
     for (const Case& c : cases)

@@ -1,5 +1,6 @@
 // Text -> bytes -> text keeps every character the code page holds; bytes -> text -> bytes changes
 // only the duplicate codes listed in Convert.h.
+#include "cp932/ByteClass.h"
 #include "cp932/Convert.h"
 
 #include "Reference.h"
@@ -20,7 +21,8 @@ std::vector<std::string> ValidCodes() {
     for (int b = 0; b < 256; ++b)
         if (!IsLeadByte(b)) keep(std::string(1, static_cast<char>(b)));
     for (int code = 0; code < 0x10000; ++code)
-        if (IsLeadByte(code >> 8)) keep({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
+        if (IsLeadByte(code >> 8) && IsTrailRange(code & 0xFF))
+            keep({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
     return codes;
 }
 

@@ -35,43 +35,54 @@ size_t NaiveFind(std::string_view hay, std::string_view needle, size_t from, boo
 }
 
 struct FindCase {
+    const char* name;
     std::string_view hay, needle;
     size_t from, expected;
 };
 
 TEST(Search, Find) {
     const FindCase cases[] = {
-        {"\x95\x5c", "\x5c", 0, npos},         // the trail of 表
-        {"\x83\x41", "A", 0, npos},            // the trail of ア
-        {"\x83\x41\x41", "A", 0, 2},           // ア then A
-        {"\x81\x81\x5c", "\x81\x5c", 0, npos}, // 0x81 0x81 is one character
-        {"\x81\x81\x81\x5c", "\x81\x5c", 0, 2},
-        {"\x95\x5c\x95\x5c", "\x5c\x95", 0, npos},
-        {"\x83\x41", "\x83", 0, npos}, // would end inside ア
-        {"A\x83", "\x83", 0, 1},       // a lone lead at the end
-        {"AA", "A", 1, 1},
-        {"AA", "A", 3, npos},
-        {"\x95\x5c", "", 1, 2},
-        {"abc", "", 1, 1},
+        {"trail of 表", "\x95\x5c", "\x5c", 0, npos},
+        {"trail of ア", "\x83\x41", "A", 0, npos},
+        {"A after ア", "\x83\x41\x41", "A", 0, 2},
+        {"0x81 0x81 is one character", "\x81\x81\x5c", "\x81\x5c", 0, npos},
+        {"odd lead run", "\x81\x81\x81\x5c", "\x81\x5c", 0, 2},
+        {"across two characters", "\x95\x5c\x95\x5c", "\x5c\x95", 0, npos},
+        {"would end inside ア", "\x83\x41", "\x83", 0, npos},
+        {"lone lead at the end", "A\x83", "\x83", 0, 1},
+        {"TAB after a stray lead", "\x82\t", "\t", 0, 1},
+        {"CR after a stray lead", "x\x82\r", "\r", 0, 2},
+        {"stray lead before CR", "\x83\r\x83\x41", "\x83", 0, 0},
+        {"stray lead, only the paired one left", "\x83\r\x83\x41", "\x83", 1, npos},
+        {"needle ending in a lead, then 0x7F", "\x81\x81\x81\x7f", "\x81", 0, 2},
+        {"0x7F after a pair", "\x81\x81\x7f", "\x81\x7f", 0, npos},
+        {"from", "AA", "A", 1, 1},
+        {"from past the end", "AA", "A", 3, npos},
+        {"empty needle inside a character", "\x95\x5c", "", 1, 2},
+        {"empty needle", "abc", "", 1, 1},
     };
     for (const FindCase& c : cases) {
-        EXPECT_EQ(Find(c.hay, c.needle, c.from), c.expected)
-            << test::Hex(c.hay) << " / " << test::Hex(c.needle);
+        EXPECT_EQ(Find(c.hay, c.needle, c.from), c.expected) << c.name;
         if (c.from == 0) {
-            EXPECT_EQ(Contains(c.hay, c.needle), c.expected != npos) << test::Hex(c.hay);
+            EXPECT_EQ(Contains(c.hay, c.needle), c.expected != npos) << c.name;
         }
     }
 }
 
 TEST(Search, FindIgnoreCase) {
     const FindCase cases[] = {
-        {"Hello World", "wORLD", 0, 6},    {"\x83\x6a", "J", 0, npos}, // ニ ends in 'j'
-        {"\x83\x6a", "\x83\x4a", 0, npos}, // ニ is not カ: trail bytes compare exactly
-        {"\x83\x6aJ", "j", 0, 2},          {"x\x83\x6a", "X\x83\x6a", 0, 0}, {"\x83\x6ax", "jX", 0, npos},
+        {"letters", "Hello World", "wORLD", 0, 6},
+        {"ニ ends in 'j'", "\x83\x6a", "J", 0, npos},
+        {"trail bytes compare exactly: ニ is not カ", "\x83\x6a", "\x83\x4a", 0, npos},
+        {"J after ニ", "\x83\x6aJ", "j", 0, 2},
+        {"letter before ニ", "x\x83\x6a", "X\x83\x6a", 0, 0},
+        {"starts on the trail of ニ", "\x83\x6ax", "jX", 0, npos},
+        {"TAB after a stray lead", "\x82\tA", "\ta", 0, 1},
+        {"needle ending in a stray lead", "\x83\rA\x83\x41", "a\x83", 0, npos},
+        {"needle ending in a stray lead before CR", "A\x83\rA\x83", "a\x83", 0, 0},
     };
     for (const FindCase& c : cases)
-        EXPECT_EQ(FindIgnoreCase(c.hay, c.needle, c.from), c.expected)
-            << test::Hex(c.hay) << " / " << test::Hex(c.needle);
+        EXPECT_EQ(FindIgnoreCase(c.hay, c.needle, c.from), c.expected) << c.name;
 }
 
 TEST(Search, AgreesWithNaiveReferenceOnRandomStrings) {

@@ -176,6 +176,9 @@ public:
     TPoint ClampPos(TPoint p) const;
     // Moves TopRow/LeftCol so the caret is visible, and lets the selection follow.
     void ScrollToCaret();
+    // Ctrl+Left / Ctrl+Right: to the first character of the word before / after the caret.
+    void WordLeft();
+    void WordRight();
     void UpdateCaret() { FView->UpdateCaret(); }
     void RepaintDirtyRows() {
         if (!FUpdateLock)
@@ -212,6 +215,8 @@ public:
     void SetRowWrapPos(int index, int width);
     // Sets every row's width to DefWrapPos and re-folds the whole document.
     void RefoldAll();
+    // FoldRow for every row index from 0 while below RowCount, in time linear in the document.
+    void FoldAll();
     // Joins all folded rows back into whole paragraphs (fold mode off).
     void UnfoldAll();
     // The fold position search on a display text (exposed for tests and the formatter).
@@ -262,6 +267,11 @@ private:
     void MoveAttrsDown(int i, int lenBefore, int k);
     void MoveAttrsUp(int i, int lenBefore, int k);
     void FoldRowLiteral(int index);
+    friend class FoldEngine;
+    // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
+    // paste), and the caret position of a byte offset counted from the start of a row.
+    void InsertRowQuiet(int index, std::string s, TRowAttr attr);
+    TPoint CaretAtOffset(int row, std::size_t offset) const;
 
     GapVector<std::string> FRows;
     TAttrList FAttrs;

@@ -82,7 +82,7 @@ TEST(Coordinates, DisplayTextExpandsTabsFromTheRowTextStart) {
         {"tab at the row start ignores the indent", 4, 3, "\tx", "   \x0B\x0B\x0B\tx"},
         {"tab on a stop takes a whole stop", 4, 0, "abcd\t", "abcd\x0B\x0B\x0B\t"},
         {"double-byte char counts two columns", 4, 0, "\x82\xA0\t", "\x82\xA0\x0B\t"},
-        {"0x09 as a trail byte is no tab", 4, 0, "\x81\x09x", "\x81\x09x"},
+        {"a tab after a stray lead byte still expands", 4, 0, "\x81\tx", "\x81\x0B\x0B\tx"},
         {"literal mark bytes are ordinary bytes", 4, 0, "\x0B\x01\t", "\x7F\x7F\x0B\t"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,184 @@
+// The clipboard: copy and cut of the selection, the private clipboard of whole rows with their
+// records, text paste and the quoted paste of new paragraphs.
+#include "REDaruCore.h"
+
+namespace kolm {
+
+namespace {
+
+template <typename T> class Scoped {
+public:
+    Scoped(T& ref, T value) : FRef(ref), FSaved(ref) { ref = value; }
+    ~Scoped() { FRef = FSaved; }
+    Scoped(const Scoped&) = delete;
+    Scoped& operator=(const Scoped&) = delete;
+
+private:
+    T& FRef;
+    T FSaved;
+};
+
+// Lines at CR LF, CR or LF; a final line break does not make an empty last line.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char ch = text[i];
+        if (ch == CR || ch == LF) {
+            lines.emplace_back(text, start, i - start);
+            i += (ch == CR && i + 1 < text.size() && text[i + 1] == LF) ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size()) lines.emplace_back(text, start, std::string::npos);
+    return lines;
+}
+
+bool EndsWithLineBreak(const std::string& text) {
+    return !text.empty() && (text.back() == CR || text.back() == LF);
+}
+
+// The clipboard still holds what the row copy put there, whatever became of its line breaks.
+bool SameTextAsRows(const std::string& text, const std::vector<std::string>& rows) {
+    std::size_t i = 0;
+    auto nextText = [&]() -> int {
+        while (i < text.size() && (text[i] == CR || text[i] == LF))
+            ++i;
+        return i < text.size() ? static_cast<unsigned char>(text[i++]) : -1;
+    };
+    for (const auto& row : rows)
+        for (char ch : row)
+            if (ch != CR && ch != LF && nextText() != static_cast<unsigned char>(ch)) return false;
+    return nextText() == -1;
+}
+
+} // namespace
+
+void TREDaruCore::InsertRowQuiet(int index, std::string s, TRowAttr attr) {
+    attr.Dirty = 1;
+    attr.ColAttr.reset();
+    if (FRecording) Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
+    RaiseMaxRowLength(s.size());
+    RawInsert(index, std::move(s), std::move(attr));
+    FBlkAttr.RowInserted(index);
+}
+
+void TREDaruCore::CopyToClipboard() {
+    if (!FSel.HasSel() && !FSel.HasRowSel()) return;
+    FClipboard->SetText(SelText());
+    FClipRows.clear();
+    FClipAttrs.clear();
+    if (!FSel.HasSel()) {
+        const int first = std::max(FSel.FirstRow(), 0);
+        const int last = std::min(FSel.LastRow(), RowCount() - 1);
+        for (int r = first; r <= last; ++r) {
+            FClipRows.push_back(FRows[std::size_t(r)]);
+            FClipAttrs.push_back(FAttrs.At(std::size_t(r)));
+        }
+    }
+}
+
+void TREDaruCore::CutToClipboard() {
+    if (FReadOnly) return;
+    ++FUndoGroup;
+    CopyToClipboard();
+    DeleteSelection();
+    FSel.Selected = FSel.HasSel() || FSel.HasRowSel();
+    if (OnDisSelect) OnDisSelect();
+}
+
+void TREDaruCore::Paste() {
+    const std::string text = FClipboard->GetText();
+    if (text.empty()) return;
+    FView->CaretShown(false);
+    if (FSel.HasSel() || FSel.HasRowSel()) {
+        {
+            Scoped<bool> lock(FUpdateLock, true);
+            DeleteSelection();
+        }
+        // The insertion below takes the next number: deletion and insertion share one group.
+        --FUndoGroup;
+    }
+    {
+        Scoped<bool> lock(FUpdateLock, true);
+        Scoped<bool> insert(FInsertMode, true);
+        if (!FClipRows.empty() && SameTextAsRows(text, FClipRows)) {
+            // Whole rows go back before the caret row as they were copied, records and all.
+            ++FUndoGroup;
+            const int at = std::clamp(FCaret.Y, 0, RowCount() - 1);
+            int row = at;
+            const std::size_t n = FClipRows.size();
+            for (std::size_t i = 0; i + 1 < n; ++i)
+                InsertRowQuiet(row++, FClipRows[i], FClipAttrs[i]);
+            if (!FClipRows.back().empty()) InsertRow(row++, FClipRows.back(), FClipAttrs.back());
+            FCaret.Y = row;
+            MarkDirtyFrom(at);
+            FireUndoChange(FUndo.CanUndo(), false);
+        } else {
+            const auto lines = SplitLines(text);
+            const bool closed = EndsWithLineBreak(text);
+            ++FUndoGroup;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                --FUndoGroup;
+                InsertText(i + 1 < lines.size() || closed ? lines[i] + CR : lines[i]);
+            }
+            FireUndoChange(FUndo.CanUndo(), false);
+        }
+    }
+    UpdateScrollBars();
+    if (FCaret.Y + 2 > FTopRow + FVisibleRowCount) {
+        SetTopRow(FCaret.Y - FVisibleRowCount + 2);
+        RepaintAll();
+    } else {
+        RepaintDirtyRows();
+    }
+    FView->CaretShown(true);
+    UpdateCaret();
+}
+
+void TREDaruCore::PasteQuoted(const std::string& text, const std::string& prefix) {
+    if (text.empty()) return;
+    {
+        Scoped<bool> lock(FUpdateLock, true);
+        auto lines = SplitLines(text);
+        const int at = std::clamp(FCaret.Y, 0, RowCount() - 1);
+        const int oldCount = RowCount();
+        // New rows take the records that stood at their indexes; past the old end there is none,
+        // and a record of width 0 would make folding endless, so those take the caret row's.
+        TRowAttr caretRec = FAttrs[std::size_t(at)];
+        if (caretRec.WrapPos <= 0) caretRec.WrapPos = std::int16_t(FDefWrapPos > 0 ? FDefWrapPos : 60);
+        std::vector<TRowAttr> recs;
+        recs.reserve(lines.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const int q = at + int(k);
+            const TRowAttr& a = q < oldCount ? FAttrs.At(std::size_t(q)) : caretRec;
+            recs.push_back(a.WrapPos > 0 ? a : caretRec);
+        }
+        ++FUndoGroup;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            std::string& line = lines[k];
+            line.erase(std::remove_if(line.begin(), line.end(),
+                                      [](char ch) {
+                                          const unsigned char b = static_cast<unsigned char>(ch);
+                                          return b < 0x20 && b != 0x09;
+                                      }),
+                       line.end());
+            InsertRowQuiet(at + int(k), prefix + line + CR, std::move(recs[k]));
+        }
+        FCaret.Y = at + int(lines.size());
+        FireUndoChange(FUndo.CanUndo(), false);
+    }
+    UpdateScrollBars();
+    if (FCaret.Y + 2 > FTopRow + FVisibleRowCount) {
+        SetTopRow(FCaret.Y - FVisibleRowCount + 2);
+        RepaintAll();
+    } else {
+        RepaintDirtyRows();
+    }
+    UpdateCaret();
+}
+
+} // namespace kolm

@@ -1,0 +1,207 @@
+// Whole-file replace through a temporary file and rename, buffered descriptor output, block reads.
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace kolm {
+
+namespace {
+
+constexpr std::size_t WriteBlock = 1 << 20;
+
+[[noreturn]] void Fail(int err, const std::string& what) {
+    throw std::system_error(err, std::generic_category(), what);
+}
+
+std::string DirName(const std::string& p) {
+    const auto slash = p.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return p.substr(0, slash);
+}
+
+std::string BaseName(const std::string& p) {
+    const auto slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+// The file a save must replace: symlinks are followed (a dangling one names the file to create).
+std::string ResolveTarget(const std::string& path) {
+    std::string p = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno == ENOENT) return p;
+            Fail(errno, "cannot save " + path);
+        }
+        if (!S_ISLNK(st.st_mode)) return p;
+        std::string link(std::size_t(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+            if (n < 0) Fail(errno, "cannot save " + path);
+            if (std::size_t(n) < link.size()) {
+                link.resize(std::size_t(n));
+                break;
+            }
+            link.resize(link.size() * 2);
+        }
+        p = (!link.empty() && link[0] == '/') ? link : DirName(p) + "/" + link;
+    }
+    Fail(ELOOP, "cannot save " + path);
+}
+
+int OpenTemp(const std::string& dir, const std::string& base, mode_t mode, std::string& name) {
+    std::random_device rd;
+    std::mt19937 gen(rd() ^ unsigned(::getpid()));
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix;
+        for (int i = 0; i < 8; ++i)
+            suffix.push_back(digits[gen() % 36]);
+        name = dir + "/." + base + "." + suffix + ".tmp";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void SyncFolder(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+// ---- TFdWriter ----
+
+TFdWriter::TFdWriter(int fd, std::string path) : FFd(fd), FPath(std::move(path)) {
+    FBuf.reserve(WriteBlock);
+}
+
+void TFdWriter::Write(std::string_view s) {
+    if (FBuf.size() + s.size() > WriteBlock) Flush();
+    if (s.size() >= WriteBlock)
+        WriteAll(s.data(), s.size());
+    else
+        FBuf.append(s);
+}
+
+void TFdWriter::Flush() {
+    WriteAll(FBuf.data(), FBuf.size());
+    FBuf.clear();
+}
+
+void TFdWriter::WriteAll(const char* p, std::size_t left) {
+    while (left > 0) {
+        const ssize_t n = ::write(FFd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(errno, "cannot save " + FPath);
+        }
+        p += n;
+        left -= std::size_t(n);
+    }
+}
+
+// ---- WriteFileAtomic ----
+
+void WriteFileAtomic(const std::string& path, const std::function<void(TFdWriter&)>& produce) {
+    const std::string what = "cannot save " + path;
+    const std::string target = ResolveTarget(path);
+    const std::string base = BaseName(target);
+    if (base.empty()) Fail(EISDIR, what);
+
+    struct stat st;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) Fail(errno, what);
+    if (exists && S_ISDIR(st.st_mode)) Fail(EISDIR, what);
+    // A rename could replace a file the user may not write: such a file stays protected.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno, what);
+
+    if (exists && !S_ISREG(st.st_mode)) {
+        // Devices and pipes cannot be replaced by a rename; they take the bytes as they come.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) Fail(errno, what);
+        try {
+            TFdWriter w(fd, path);
+            produce(w);
+            w.Flush();
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (::close(fd) != 0) Fail(errno, what);
+        return;
+    }
+
+    const std::string dir = DirName(target);
+    std::string tmp;
+    // A new file gets the usual permissions (the kernel applies the umask); an existing one keeps its own.
+    const int fd = OpenTemp(dir, base, exists ? 0600 : 0666, tmp);
+    if (fd < 0) Fail(errno, what);
+    bool open = true;
+    try {
+        if (exists) {
+            if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+                (void)!::fchown(fd, st.st_uid, st.st_gid); // best effort: only possible for some owners
+            if (::fchmod(fd, st.st_mode & 07777) != 0) Fail(errno, what);
+        }
+        TFdWriter w(fd, path);
+        produce(w);
+        w.Flush();
+        if (::fsync(fd) != 0) Fail(errno, what);
+        open = false;
+        if (::close(fd) != 0) Fail(errno, what);
+        if (::rename(tmp.c_str(), target.c_str()) != 0) Fail(errno, what);
+    } catch (...) {
+        if (open) ::close(fd);
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    SyncFolder(dir);
+}
+
+// ---- TReadFile ----
+
+TReadFile::TReadFile(const std::string& path) : FPath(path) {
+    FFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FFd < 0) Fail(errno, "cannot open " + path);
+    struct stat st;
+    if (::fstat(FFd, &st) != 0) {
+        const int err = errno;
+        ::close(FFd);
+        Fail(err, "cannot open " + path);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(FFd);
+        Fail(EISDIR, "cannot open " + path);
+    }
+    if (S_ISREG(st.st_mode) && st.st_size > 0) FSize = std::size_t(st.st_size);
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(FFd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+}
+
+TReadFile::~TReadFile() {
+    if (FFd >= 0) ::close(FFd);
+}
+
+std::size_t TReadFile::Read(char* buf, std::size_t n) {
+    for (;;) {
+        const ssize_t got = ::read(FFd, buf, n);
+        if (got >= 0) return std::size_t(got);
+        if (errno != EINTR) Fail(errno, "cannot read " + FPath);
+    }
+}
+
+} // namespace kolm

@@ -1,0 +1,107 @@
+// Switching the fold mode: joining all paragraphs or re-folding all rows, with the caret kept in
+// its paragraph.
+#include "FoldMode.h"
+#include "ParaFrame.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace kolm::para {
+
+namespace {
+
+// A caret position that survives re-folding: a byte offset in a paragraph.
+struct TParagraphPos {
+    int Paragraph = 0;
+    std::size_t Offset = 0;
+};
+
+TParagraphPos CaretParagraphPos(const TREDaruCore& ed) {
+    const TPoint caret = ed.ClampPos(ed.CaretPos());
+    int first = caret.Y;
+    while (first > 0 && !ed.EndsWithCR(first - 1))
+        --first;
+    TParagraphPos p;
+    p.Paragraph = ParagraphIndexOfRow(ed, first);
+    for (int r = first; r < caret.Y; ++r)
+        p.Offset += ed.Rows(r).size();
+    p.Offset += std::size_t(std::max(0, ed.CaretPosToTextPos(caret)));
+    return p;
+}
+
+TPoint CaretOfParagraphPos(const TREDaruCore& ed, const TParagraphPos& p) {
+    const int lastRow = ed.RowCount() - 1;
+    int row = 0;
+    for (int seen = 0; row < lastRow && seen < p.Paragraph; ++row)
+        if (ed.EndsWithCR(row)) ++seen;
+    std::size_t offset = p.Offset;
+    // At a row's end the caret goes to the start of the next row of the same paragraph.
+    while (row < lastRow && !ed.EndsWithCR(row) && offset >= ed.Rows(row).size()) {
+        offset -= ed.Rows(row).size();
+        ++row;
+    }
+    const std::size_t len = ed.Rows(row).size() - (ed.EndsWithCR(row) ? 1 : 0);
+    return ed.TextPosToCaretPos({int(std::min(offset, len)), row});
+}
+
+int ClampTopRow(const TREDaruCore& ed, int top) {
+    return std::max(std::min(top, ed.RowCount() - ed.VisibleRowCount()), 0);
+}
+
+} // namespace
+
+void DontFold(TREDaruCore& ed, IParaUi& ui) {
+    TBusyGuard busy(ui);
+    TUpdateLock lock(ed);
+    ed.SetOptions(ed.Options() & ~aoAutoFormat);
+    const int p = ParagraphIndexOfRow(ed, ed.ClampPos(ed.CaretPos()).Y);
+    {
+        TNoScrollBars noBars(ui);
+        ed.UnfoldAll();
+    }
+    const int row = std::min(p, ed.RowCount() - 1);
+    ed.SetCaretPos(ed.TextPosToCaretPos({0, row}));
+    ed.SetTopRow(ClampTopRow(ed, row));
+    ui.SetScrollBars(TScrollBars::Both);
+}
+
+void RefoldAt(TREDaruCore& ed, IParaUi& ui, int wrapPos) {
+    TBusyGuard busy(ui);
+    const bool wasEdited = ed.Edited();
+    TUpdateLock lock(ed);
+    const TParagraphPos at = CaretParagraphPos(ed);
+    const int screenLine = std::clamp(ed.CaretPos().Y - ed.TopRow(), 0, ed.VisibleRowCount() - 1);
+    // Row records hold the width in 16 bits.
+    ed.SetDefWrapPos(std::clamp(wrapPos, 1, int(INT16_MAX)));
+    {
+        TNoScrollBars noBars(ui);
+        ed.RefoldAll();
+    }
+    const TPoint caret = CaretOfParagraphPos(ed, at);
+    ed.SetCaretPos(caret);
+    ed.SetTopRow(ClampTopRow(ed, caret.Y - screenLine));
+    if (!wasEdited) ed.SetEdited(false);
+}
+
+void FoldAt(TREDaruCore& ed, IParaUi& ui, int mode, int wrapPos) {
+    ed.SetOptions(ed.Options() | aoAutoFormat);
+    ui.SetScrollBars(mode == 1 ? TScrollBars::Vertical : TScrollBars::Both);
+    RefoldAt(ed, ui, wrapPos);
+}
+
+void SwitchFoldMode(TREDaruCore& ed, IParaUi& ui, int mode, int wrapPos) {
+    if (mode == 0)
+        DontFold(ed, ui);
+    else
+        FoldAt(ed, ui, mode, wrapPos);
+}
+
+int WindowFoldColumn(const TFoldGeometry& g, int current) {
+    if (g.CharWidth == 0) return current;
+    int width = g.EditorWidth - g.LeftMgn;
+    if (g.VerticalScrollBar) width -= g.ScrollBarWidth + g.CharWidth / 2;
+    const int column = width / g.CharWidth - (g.FoldMark ? 3 : 1);
+    return column < 3 ? current : column;
+}
+
+} // namespace kolm::para

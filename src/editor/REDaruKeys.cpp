@@ -1,0 +1,613 @@
+// Keyboard input: the key table, typed characters (Unicode to code page 932 at this edge), the
+// input method's preedit and commit, and the caret the widget draws itself.
+#include "REDaru.h"
+
+#include <cp932/ByteClass.h>
+#include <cp932/Convert.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextCharFormat>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace kolm {
+
+namespace {
+
+// Restores a value on every way out of a scope.
+template <class T> class TRestore {
+public:
+    TRestore(T& ref, T value) : FRef(ref), FOld(ref) { ref = value; }
+    ~TRestore() { FRef = FOld; }
+    TRestore(const TRestore&) = delete;
+    TRestore& operator=(const TRestore&) = delete;
+
+private:
+    T& FRef;
+    T FOld;
+};
+
+// The hourglass for the duration of a clipboard operation.
+class THourglass {
+public:
+    THourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~THourglass() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+bool IsNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::u16string ToU16(const QString& s) {
+    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
+}
+
+QString FromCp932(std::string_view bytes) {
+    const std::u16string u = cp932::ToUtf16(bytes);
+    return QString(reinterpret_cast<const QChar*>(u.data()), qsizetype(u.size()));
+}
+
+} // namespace
+
+// ---- Focus and the caret ----
+
+void TREDaru::SetFocus() {
+    setFocus(Qt::OtherFocusReason);
+    setAttribute(Qt::WA_InputMethodEnabled, FImeMode != imDisable);
+}
+
+void TREDaru::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    FBlinkOn = true;
+    StartBlink();
+    UpdateCaret();
+    UpdateScrollBars();
+    InvalidateCaret();
+    if (OnEnter) OnEnter();
+}
+
+void TREDaru::focusOutEvent(QFocusEvent* e) {
+    FBlink->stop();
+    InvalidateCaret();
+    QWidget::focusOutEvent(e);
+    if (OnExit) OnExit();
+}
+
+bool TREDaru::focusNextPrevChild(bool) {
+    return false;
+} // Tab is a character here
+
+void TREDaru::StartBlink() {
+    if (QApplication::cursorFlashTime() > 0) FBlink->start();
+}
+
+void TREDaru::InvalidateCaret() {
+    if (!FCaretDrawn.isEmpty()) update(FCaretDrawn);
+    FCaretDrawn = CaretRect();
+    if (!FCaretDrawn.isEmpty()) update(FCaretDrawn);
+}
+
+void TREDaru::UpdateCaret() {
+    if (!hasFocus()) return;
+    TPoint caret = FCore.CaretPos();
+    const bool exists = caret.Y >= 0 && caret.Y < FCore.RowCount();
+    if (caret.Y < 0 || (!exists && !FCore.HasOption(aoFreeCaret))) return;
+    bool wide = false;
+    if (exists) {
+        // Off a trail byte: successive keyboard snaps alternate direction, clicks go left.
+        const std::string d = FCore.DisplayText(caret.Y);
+        if (caret.X > 0 && caret.X < int(d.size()) && cp932::IsTrailByte(d, std::size_t(caret.X))) {
+            caret.X += FCore.TrailSnapLeft() ? -1 : 1;
+            FCore.SetTrailSnapLeft(!FCore.TrailSnapLeft());
+            FCore.SetCaretPos(caret);
+        }
+        const std::string& text = FCore.Rows(caret.Y);
+        const int t = FCore.CaretPosToTextPos(caret);
+        wide = t >= 0 && t < int(text.size()) &&
+               cp932::ByteTypeAt(text, std::size_t(t)) == cp932::ByteType::Lead &&
+               caret.X >= FCore.RowAttr(caret.Y).Indent && caret.X < int(d.size());
+    }
+    if (FCore.UpdateLocked()) return;
+    FCaretShapeInsert = FCore.InsertMode();
+    FCaretShapeWide = wide;
+    FBlinkOn = true;
+    if (FBlink->isActive()) FBlink->start(); // a moved caret shows at once
+    InvalidateCaret();
+    if (QInputMethod* im = QGuiApplication::inputMethod())
+        im->update(Qt::ImCursorRectangle | Qt::ImCursorPosition | Qt::ImSurroundingText);
+    if (FCore.OnStatusChange) FCore.OnStatusChange();
+    if (caret.X != FLastCaretCol || FCore.LeftCol() != FLastLeftCol) RequestRuler();
+    if (FCore.TopRow() != FLastTopRow || FCore.LeftCol() != FLastLeftCol) UpdateScrollBars();
+    FLastCaretCol = caret.X;
+    FLastLeftCol = FCore.LeftCol();
+    FLastTopRow = FCore.TopRow();
+}
+
+// ---- Events ----
+
+bool TREDaru::event(QEvent* e) {
+    // Tab and Shift+Tab are characters of the document, never focus moves.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void TREDaru::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    KeyDown(key, mods, e->isAutoRepeat());
+    // The character the key produces, as the platform would send it after the key-down.
+    QString text;
+    const bool ctrl = mods & Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Backspace:
+        if (!ctrl) text = QStringLiteral("\b");
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (!ctrl) text = QStringLiteral("\t");
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!ctrl) text = QStringLiteral("\r");
+        break;
+    case Qt::Key_Escape:
+        text = QStringLiteral("\x1b");
+        break;
+    case Qt::Key_Delete:
+        break;
+    default:
+        for (QChar q : e->text())
+            if (q.unicode() >= 0x20 && q.unicode() != 0x7F) text += q;
+    }
+    if (!text.isEmpty()) KeyChar(text, mods);
+    e->accept();
+}
+
+void TREDaru::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Shift && !e->isAutoRepeat()) FCore.SetKeySelecting(false);
+    int key = e->key();
+    if (OnKeyUp) OnKeyUp(key, e->modifiers());
+    e->accept();
+}
+
+// ---- Key-down ----
+
+void TREDaru::KeyDown(int key, Qt::KeyboardModifiers mods, bool autoRepeat) {
+    if (OnKeyDown) OnKeyDown(key, mods);
+    if (key == 0) return;
+    int n = autoRepeat ? std::min(FAccelRate, 4) : 0;
+    const bool composing = Composing();
+    const bool shift = mods & Qt::ShiftModifier;
+    TSelArea& sel = FCore.SelArea();
+    if (shift && !composing) {
+        if (!FCore.KeySelecting() && IsNavigationKey(key)) {
+            // A new selection is anchored at the caret.
+            MarkSelRowsDirty();
+            const TPoint c = FCore.ClampPos(FCore.CaretPos());
+            sel.SetAnchorPos(c);
+            sel.SetActivePos(c);
+            FCore.RepaintDirtyRows();
+        }
+        FCore.SetKeySelecting(true);
+        FCore.MarkDirty(FCore.CaretPos().Y);
+    } else {
+        FCore.SetKeySelecting(false);
+    }
+    if ((mods & Qt::ControlModifier) && !composing &&
+        (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X)) {
+        THourglass busy;
+        if (key == Qt::Key_C)
+            Copy();
+        else if (key == Qt::Key_V)
+            Paste();
+        else
+            Cut();
+        return;
+    }
+    if (!KeyTable(key, mods)) return;
+    VScroll(sbEndScroll);
+    while (n > 1) {
+        --n;
+        KeyDown(key, mods, false);
+    }
+    FCore.UpdateSelState();
+}
+
+bool TREDaru::KeyTable(int key, Qt::KeyboardModifiers mods) {
+    const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
+    const int rows = FCore.RowCount(), vrc = FCore.VisibleRowCount();
+    TPoint caret = FCore.CaretPos();
+    switch (key) {
+    case Qt::Key_Left:
+        if (ctrl)
+            FCore.WordLeft();
+        else
+            FCore.CaretLeft();
+        FCore.ScrollToCaret();
+        return true;
+    case Qt::Key_Right:
+        if (ctrl)
+            FCore.WordRight();
+        else
+            FCore.CaretRight();
+        FCore.ScrollToCaret();
+        return true;
+    case Qt::Key_Up:
+        if (caret.Y == FCore.TopRow() && FCore.TopRow() > 0) {
+            VScroll(sbLineUp, 0, true);
+            caret = FCore.CaretPos();
+            FCore.SetCaretPos({caret.X, caret.Y - 1});
+            FCore.ScrollToCaret();
+            UpdateCaret();
+        } else if (caret.Y > 0) {
+            FCore.SetCaretPos({caret.X, caret.Y - 1});
+            FCore.ScrollToCaret();
+        }
+        return true;
+    case Qt::Key_Down: {
+        const bool free = FCore.HasOption(aoFreeCaret);
+        if (caret.Y >= FCore.TopRow() + vrc - 2 && (caret.Y < rows - 2 || free)) {
+            VScroll(sbLineDown, 0, true);
+            caret = FCore.CaretPos();
+            FCore.SetCaretPos({caret.X, caret.Y + 1});
+            FCore.ScrollToCaret();
+        } else if (caret.Y < rows - 1 || free) {
+            FCore.SetCaretPos({caret.X, caret.Y + 1});
+            FCore.ScrollToCaret();
+        }
+        return true;
+    }
+    case Qt::Key_PageUp:
+        if (FCore.TopRow() > 0 || caret.Y > 0) {
+            FCore.SetTopRow(std::max(0, FCore.TopRow() - vrc));
+            FCore.SetCaretPos({caret.X, std::max(0, caret.Y - vrc)});
+            Paint();
+            FCore.ScrollToCaret();
+        }
+        return true;
+    case Qt::Key_PageDown:
+        if (rows - FCore.TopRow() > 0 && caret.Y < rows - 1) {
+            int y = caret.Y + vrc, top = FCore.TopRow() + vrc;
+            if (!FCore.HasOption(aoFreeCaret)) {
+                y = std::min(y, rows - 1);
+                top = std::max(0, std::min(top, rows - vrc));
+            }
+            FCore.SetTopRow(top);
+            FCore.SetCaretPos({caret.X, y});
+            Paint();
+            FCore.ScrollToCaret();
+        }
+        return true;
+    case Qt::Key_Home:
+        if (ctrl)
+            FCore.SetCaretPos({FCore.RowAttr(0).Indent, 0});
+        else
+            FCore.SetCaretPos({caret.Y < rows ? int(FCore.RowAttr(caret.Y).Indent) : 0, caret.Y});
+        if (FCore.LeftCol() > 0) {
+            FCore.SetLeftCol(0);
+            Paint();
+        }
+        FCore.ScrollToCaret();
+        return true;
+    case Qt::Key_End:
+        if (ctrl) {
+            const int last = rows - 1;
+            FCore.SetCaretPos({int(FCore.DisplayText(last).size()), last});
+        } else {
+            if (caret.Y >= rows) return false;
+            FCore.CaretEnd();
+        }
+        FCore.ScrollToCaret();
+        return true;
+    case Qt::Key_Insert:
+        if (shift)
+            Paste();
+        else if (ctrl)
+            Copy();
+        else
+            FCore.SetInsertMode(!FCore.InsertMode());
+        UpdateCaret();
+        if (FCore.OnStatusChange) FCore.OnStatusChange();
+        return true;
+    case Qt::Key_Clear:
+        FCore.SetInsertMode(!FCore.InsertMode());
+        return true;
+    case Qt::Key_Delete:
+        if (ctrl) return true;
+        if (FCore.ReadOnly()) return false;
+        if (!FCore.SelArea().HasSel() && !FCore.SelArea().HasRowSel() && caret.Y >= rows) return false;
+        DeleteKey(shift);
+        return true;
+    case Qt::Key_Backspace:
+        if (!ctrl) return true;
+        if (FCore.ReadOnly()) return false;
+        Unindent();
+        return true;
+    default:
+        if (key == Qt::Key_Shift || key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_9) ||
+            (key >= Qt::Key_A && key <= Qt::Key_Z) || (key > 0x20 && key < 0x7F) ||
+            (key >= Qt::Key_exclamdown && key <= Qt::Key_ydiaeresis))
+            FCore.SetKeySelecting(false);
+        return true;
+    }
+}
+
+void TREDaru::DeleteKey(bool shift) {
+    TSelArea& sel = FCore.SelArea();
+    if (sel.HasSel() || sel.HasRowSel()) {
+        FCore.NewUndoGroup();
+        if (shift) FCore.CopyToClipboard();
+        FCore.DeleteSelection();
+    } else {
+        const TPoint caret = FCore.CaretPos();
+        const std::string d = FCore.DisplayText(caret.Y);
+        if (caret.X >= 0 && caret.X < int(d.size())) {
+            FCore.NewUndoGroup();
+            const std::string& text = FCore.Rows(caret.Y);
+            const int t = std::max(0, FCore.CaretPosToTextPos(caret));
+            if (t < int(text.size())) {
+                const bool wide = caret.X >= FCore.RowAttr(caret.Y).Indent &&
+                                  cp932::ByteTypeAt(d, std::size_t(caret.X)) == cp932::ByteType::Lead;
+                const int n = std::min<int>(wide ? 2 : 1, int(text.size()) - t);
+                std::string s = text;
+                s.erase(std::size_t(t), std::size_t(n));
+                FCore.SetRow(caret.Y, s);
+                if (FCore.Rows(caret.Y) == s) {
+                    if (FCore.RowAttr(caret.Y).ColAttr)
+                        FCore.ColAttr(caret.Y).Remove(std::size_t(t), std::size_t(n));
+                    FCore.BlkAttr().BytesDeleted(caret.Y, t, n);
+                }
+                FCore.MarkDirty(caret.Y);
+                FCore.FoldRow(caret.Y);
+            }
+        }
+    }
+    UpdateCaret();
+    FCore.RepaintDirtyRows();
+}
+
+void TREDaru::Unindent() {
+    const TPoint caret = FCore.CaretPos();
+    if (!FCore.HasOption(aoAutoFormat) || caret == TPoint{0, 0} || caret.Y >= FCore.RowCount() ||
+        FCore.CaretPosToTextPos(caret) > 0)
+        return;
+    FCore.NewUndoGroup();
+    const TRowAttr old = FCore.RowAttr(caret.Y);
+    TRowAttr& a = FCore.RowAttr(caret.Y);
+    a.Indent = std::int16_t(std::max(0, a.Indent - FCore.TabSize()));
+    a.Dirty = 1;
+    FCore.RecordAttrChange(caret.Y, old);
+    FCore.SetCaretPos({a.Indent, caret.Y});
+    FCore.RepaintDirtyRows();
+    FCore.ScrollToCaret();
+}
+
+// ---- Characters ----
+
+void TREDaru::KeyChar(const QString& text, Qt::KeyboardModifiers mods) {
+    QString key = text;
+    if (OnKeyPress) {
+        OnKeyPress(key);
+        if (key.isEmpty()) return;
+    }
+    FCore.SetKeySelecting(false);
+    const bool ctrl = mods & Qt::ControlModifier;
+    if (key == QLatin1String("\b"))
+        BackSpaceChar(mods);
+    else if (key == QLatin1String("\t"))
+        TabChar();
+    else if (key == QLatin1String("\r"))
+        EnterChar();
+    else if (key == QLatin1String("\x1b"))
+        EscapeChar();
+    else if (ctrl && !Composing())
+        return;
+    else if (!FCore.ReadOnly())
+        InsertTyped(key);
+    FCore.UpdateSelState();
+}
+
+void TREDaru::InsertTyped(const QString& text) {
+    auto r = cp932::FromUtf16(ToU16(text));
+    if (r.unmappable) ReportLeftOut(r.unmappable);
+    if (!r.bytes.empty()) FCore.InsertText(r.bytes);
+}
+
+void TREDaru::ReportLeftOut(std::size_t n) {
+    QApplication::beep();
+    if (OnCharsLeftOut) OnCharsLeftOut(n);
+}
+
+void TREDaru::BackSpaceChar(Qt::KeyboardModifiers) {
+    TSelArea& sel = FCore.SelArea();
+    if (sel.HasSel() || sel.HasRowSel()) {
+        FCore.NewUndoGroup();
+        KeyDown(Qt::Key_Delete, Qt::NoModifier);
+        return;
+    }
+    if (FCore.CaretPos() == TPoint{0, 0}) return;
+    FCore.NewUndoGroup();
+    KeyDown(Qt::Key_Left, Qt::NoModifier);
+    // From the start of a folded row the caret lands after the last character of the row above,
+    // where there is nothing to delete: the character before it is the one to go.
+    const TPoint c = FCore.CaretPos();
+    if (!FCore.ReadOnly() && c.Y < FCore.RowCount() && !FCore.EndsWithCR(c.Y) && c.Y + 1 < FCore.RowCount() &&
+        c.X > 0 && c.X >= int(FCore.DisplayText(c.Y).size()))
+        KeyDown(Qt::Key_Left, Qt::NoModifier);
+    KeyDown(Qt::Key_Delete, Qt::NoModifier);
+}
+
+void TREDaru::TabChar() {
+    FCore.NewUndoGroup();
+    if (FCore.ReadOnly()) return;
+    if (FCore.HasOption(aoTabToSp)) {
+        const int ts = FCore.TabSize();
+        FCore.InsertText(std::string(std::size_t(ts - FCore.CaretPos().X % ts), ' '));
+    } else {
+        FCore.InsertText("\t");
+    }
+}
+
+void TREDaru::EnterChar() {
+    std::string indent;
+    const TPoint caret = FCore.CaretPos();
+    const bool jpn = FCore.HasOption(aoAutoJpnIndent);
+    if ((FCore.HasOption(aoAutoIndent) || jpn) && caret.Y >= 0 && caret.Y < FCore.RowCount()) {
+        const std::string& text = FCore.Rows(caret.Y);
+        const std::size_t upTo = std::size_t(std::clamp(FCore.CaretPosToTextPos(caret), 0, int(text.size())));
+        std::size_t i = 0;
+        while (i < upTo) {
+            if (text[i] == ' ' || text[i] == TAB) {
+                ++i;
+            } else if (jpn && i + 1 < upTo && text.compare(i, 2, "\x81\x40") == 0) {
+                i += 2;
+            } else {
+                break;
+            }
+        }
+        indent = text.substr(0, i);
+    }
+    if (FCore.ReadOnly()) return;
+    const bool insertMode = FCore.InsertMode();
+    const TREDaruOptions options = FCore.Options();
+    FCore.SetInsertMode(true);
+    FCore.SetOptions(options & ~aoFreeCaret);
+    struct TBack {
+        TREDaruCore& core;
+        bool insert;
+        TREDaruOptions options;
+        ~TBack() {
+            core.SetInsertMode(insert);
+            core.SetOptions(options);
+        }
+    } back{FCore, insertMode, options};
+    FCore.InsertText("\r" + indent);
+}
+
+void TREDaru::EscapeChar() {
+    FCore.SelArea().Collapse();
+    FCore.SelArea().ClearRowSel();
+    Paint();
+}
+
+// ---- Input method ----
+
+void TREDaru::CancelComposition() {
+    if (FPreedit.isEmpty()) return;
+    if (QInputMethod* im = QGuiApplication::inputMethod()) im->reset();
+    FPreedit.clear();
+    FPreeditCursor = 0;
+    FPreeditHiStart = -1;
+    RequestRowRepaint(FCore.CaretPos().Y);
+}
+
+void TREDaru::inputMethodEvent(QInputMethodEvent* e) {
+    const TPoint caret = FCore.CaretPos();
+    if (!e->commitString().isEmpty()) {
+        // One insertion, one undo group; the document is untouched before the commit.
+        FPreedit.clear();
+        FCore.NewUndoGroup();
+        if (!FCore.ReadOnly()) InsertTyped(e->commitString());
+    }
+    const QString old = FPreedit;
+    FPreedit = e->preeditString();
+    FPreeditCursor = FPreedit.size();
+    FPreeditHiStart = -1;
+    FPreeditHiLength = 0;
+    for (const QInputMethodEvent::Attribute& a : e->attributes()) {
+        if (a.type == QInputMethodEvent::Cursor) {
+            FPreeditCursor = std::clamp(a.start, 0, int(FPreedit.size()));
+        } else if (a.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat f = qvariant_cast<QTextFormat>(a.value).toCharFormat();
+            if (f.background().style() != Qt::NoBrush || f.fontWeight() > QFont::Normal ||
+                f.underlineStyle() == QTextCharFormat::WaveUnderline) {
+                FPreeditHiStart = a.start;
+                FPreeditHiLength = a.length;
+            }
+        }
+    }
+    if (!old.isEmpty() || !FPreedit.isEmpty()) {
+        RequestRowRepaint(caret.Y);
+        RequestRowRepaint(FCore.CaretPos().Y);
+    }
+    InvalidateCaret();
+    if (QInputMethod* im = QGuiApplication::inputMethod()) im->update(Qt::ImCursorRectangle);
+    e->accept();
+}
+
+QVariant TREDaru::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const TPoint caret = FCore.CaretPos();
+    const bool exists = caret.Y >= 0 && caret.Y < FCore.RowCount();
+    switch (query) {
+    case Qt::ImEnabled:
+        return FImeMode != imDisable;
+    case Qt::ImCursorRectangle: {
+        QRect r = CaretRect();
+        if (r.isEmpty()) {
+            const QPoint pt = CellToPoint(caret);
+            r = QRect(pt.x(), pt.y(), 2, FMetrics.CharHeight);
+        }
+        r.setHeight(FMetrics.RowHeight);
+        return r;
+    }
+    case Qt::ImAnchorRectangle:
+        return inputMethodQuery(Qt::ImCursorRectangle);
+    case Qt::ImFont:
+        return FCellFontBase;
+    case Qt::ImSurroundingText: {
+        if (!exists) return QString();
+        std::string text = FCore.Rows(caret.Y);
+        if (!text.empty() && text.back() == CR) text.pop_back();
+        return FromCp932(text);
+    }
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: {
+        if (!exists) return 0;
+        const std::string& text = FCore.Rows(caret.Y);
+        int t = std::clamp(FCore.CaretPosToTextPos(caret), 0, int(text.size()));
+        if (query == Qt::ImAnchorPosition && FCore.SelArea().HasSel()) {
+            const TPoint a = FCore.SelArea().AnchorPos;
+            if (a.Y == caret.Y) t = std::clamp(FCore.CaretPosToTextPos(a), 0, int(text.size()));
+        }
+        std::string head = text.substr(0, std::size_t(t));
+        if (!head.empty() && head.back() == CR) head.pop_back();
+        return int(FromCp932(head).size());
+    }
+    case Qt::ImCurrentSelection:
+        return FromCp932(FCore.SelText());
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    case Qt::ImMaximumTextLength:
+        return QVariant();
+    case Qt::ImReadOnly:
+        return FCore.ReadOnly();
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+} // namespace kolm

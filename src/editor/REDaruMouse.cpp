@@ -1,0 +1,731 @@
+// The mouse (caret placement, character and row selection, ruler drags of the wrap column and the
+// indent, double-click selection), the cursor shapes, scrolling with its acceleration, automatic
+// scrolling while dragging outside the text, and the wheel.
+#include "REDaru.h"
+
+#include "EditorResources.h"
+
+#include <cp932/ByteClass.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace kolm {
+
+namespace {
+
+const QCursor& RowSelectCursor() {
+    static const QCursor c = [] {
+        EnsureEditorResources();
+        const QPixmap pm(QStringLiteral(":/editor/RevCursor.png"));
+        return pm.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(pm, 10, 0);
+    }();
+    return c;
+}
+
+bool IsAlnum(unsigned char b) {
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+} // namespace
+
+// ---- Helpers ----
+
+void TREDaru::MarkRowsDirty(int from, int to) {
+    if (from > to) std::swap(from, to);
+    from = std::max(from, 0);
+    to = std::min(to, FCore.RowCount() - 1);
+    for (int r = from; r <= to; ++r)
+        FCore.MarkDirty(r);
+}
+
+void TREDaru::MarkSelRowsDirty() {
+    const TSelArea& sel = FCore.SelArea();
+    if (sel.HasSel()) MarkRowsDirty(sel.SelStart().Y, sel.SelEnd().Y);
+}
+
+TPoint TREDaru::SnapOffTrail(TPoint cell) const {
+    if (cell.Y < 0 || cell.Y >= FCore.RowCount()) return cell;
+    const std::string d = FCore.DisplayText(cell.Y);
+    if (cell.X > 0 && cell.X < int(d.size()) && cp932::IsTrailByte(d, std::size_t(cell.X))) --cell.X;
+    return cell;
+}
+
+TREDaru::TCursorKind TREDaru::CursorKindAt(QPoint p) const {
+    const int x = p.x(), y = p.y();
+    if (x > 0 && x < FTextRect.Right && y > 0 && y < FTextRect.Bottom) {
+        if (x > FTextRect.Left && y > FTextRect.Top) return TCursorKind::IBeam;
+        if (x <= FTextRect.Left) return y <= FTextRect.Top ? TCursorKind::Keep : TCursorKind::RowSelect;
+        const TSelArea& sel = FCore.SelArea();
+        if (sel.HasRowSel() && sel.FirstRow() < FCore.RowCount()) {
+            const int col = PointToCell(p).X;
+            const TRowAttr& a = const_cast<TREDaruCore&>(FCore).RowAttr(sel.FirstRow());
+            if (col == a.WrapPos || col == a.Indent) return TCursorKind::Resize;
+        }
+        return TCursorKind::Default;
+    }
+    return TCursorKind::Default;
+}
+
+void TREDaru::ApplyCursor(TCursorKind k) {
+    if (k == TCursorKind::Keep) return;
+    FCursorKind = k;
+    switch (k) {
+    case TCursorKind::IBeam:
+        setCursor(Qt::IBeamCursor);
+        break;
+    case TCursorKind::RowSelect:
+        setCursor(RowSelectCursor());
+        break;
+    case TCursorKind::Resize:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    default:
+        setCursor(Qt::ArrowCursor);
+        break;
+    }
+}
+
+void TREDaru::RequestDragLine(int col) {
+    const int x = ColX(col);
+    update(QRect(x, FTextRect.Top, 1, FTextRect.Bottom - FTextRect.Top));
+}
+
+// ---- Buttons ----
+
+void TREDaru::mousePressEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    if (e->button() == Qt::LeftButton) {
+        SetFocus();
+        const bool shift = e->modifiers() & Qt::ShiftModifier;
+        TSelArea& sel = FCore.SelArea();
+        TCursorKind kind = CursorKindAt(pos);
+        if (kind == TCursorKind::Keep) kind = FCursorKind;
+        // A hand cursor set by the host over a link counts as the text cursor.
+        if (cursor().shape() == Qt::PointingHandCursor && kind != TCursorKind::RowSelect)
+            kind = TCursorKind::IBeam;
+        ApplyCursor(kind);
+        TPoint cell = PointToCell(pos);
+        switch (kind) {
+        case TCursorKind::RowSelect: {
+            MarkSelRowsDirty();
+            FCore.MarkDirty(cell.Y);
+            sel.Collapse();
+            const int oldFirst = sel.HasRowSel() ? sel.FirstRow() : cell.Y;
+            const int oldLast = sel.HasRowSel() ? sel.LastRow() : cell.Y;
+            if (shift && sel.HasRowSel()) {
+                sel.SetRowActive(cell.Y);
+            } else {
+                sel.SetRowAnchor(cell.Y);
+                sel.SetRowActive(cell.Y);
+            }
+            MarkRowsDirty(std::min(oldFirst, sel.FirstRow()), std::max(oldLast, sel.LastRow()));
+            FCore.RecalcRowSelLimits();
+            FCore.RepaintDirtyRows();
+            FLastDragRow = cell.Y;
+            FMouseMode = mmRowSelect;
+            break;
+        }
+        case TCursorKind::IBeam: {
+            FCore.SetTrailSnapLeft(true);
+            cell = SnapOffTrail(cell);
+            if (sel.HasRowSel()) {
+                MarkRowsDirty(sel.FirstRow(), sel.LastRow());
+                sel.ClearRowSel();
+            }
+            CancelComposition();
+            if (shift) {
+                const TPoint oldActive = sel.ActivePos;
+                sel.SetAnchorPos(FCore.ClampPos(FCore.CaretPos()));
+                sel.SetActivePos(FCore.ClampPos(cell));
+                MarkRowsDirty(std::min({oldActive.Y, sel.AnchorPos.Y, sel.ActivePos.Y}),
+                              std::max({oldActive.Y, sel.AnchorPos.Y, sel.ActivePos.Y}));
+            } else {
+                MarkSelRowsDirty();
+                const TPoint c = FCore.ClampPos(cell);
+                sel.SetAnchorPos(c);
+                sel.SetActivePos(c);
+                FCore.SetCaretPos(cell);
+                UpdateCaret();
+            }
+            FMouseMode = mmTextSelect;
+            FCore.RepaintDirtyRows();
+            break;
+        }
+        case TCursorKind::Resize: {
+            const TRowAttr& a = FCore.RowAttr(sel.FirstRow());
+            const int c = cell.X;
+            if (c == a.WrapPos)
+                FMouseMode = mmWrapDrag;
+            else if (a.Indent == std::min<int>(c, a.WrapPos - 8))
+                FMouseMode = mmIndentDrag;
+            if (FMouseMode == mmWrapDrag || FMouseMode == mmIndentDrag) {
+                sel.DragCol = c;
+                RequestDragLine(c);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        FDragPointer = pos;
+        FCore.UpdateSelState();
+    }
+    if (OnMouseDown) OnMouseDown(e->button(), e->modifiers(), pos);
+    e->accept();
+}
+
+void TREDaru::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    const bool left = e->buttons() & Qt::LeftButton;
+    TSelArea& sel = FCore.SelArea();
+    FDragPointer = pos;
+    switch (FMouseMode) {
+    case mmNone:
+        ApplyCursor(CursorKindAt(pos));
+        break;
+    case mmRowSelect: {
+        const int row = PointToCell(pos).Y;
+        if (left && row != FLastDragRow) {
+            ApplyCursor(TCursorKind::RowSelect);
+            sel.SetRowActive(row);
+            MarkRowsDirty(FLastDragRow < 0 ? row : FLastDragRow, row);
+            FCore.RecalcRowSelLimits();
+            FCore.RepaintDirtyRows();
+            FLastDragRow = row;
+        }
+        if (left && (pos.y() >= FTextRect.Bottom || pos.y() < 0) && !FAutoScroll->isActive())
+            FAutoScroll->start();
+        break;
+    }
+    case mmWrapDrag:
+    case mmIndentDrag: {
+        const int col = PointToCell(pos).X;
+        RequestDragLine(sel.DragCol);
+        sel.DragCol =
+            FMouseMode == mmWrapDrag ? std::max(col, sel.MaxIndent + 8) : std::min(col, sel.MinWrapPos - 8);
+        RequestDragLine(sel.DragCol);
+        break;
+    }
+    case mmTextSelect: {
+        if (!left) break;
+        TPoint cell = SnapOffTrail(PointToCell(pos));
+        cell.X = std::min(cell.X, std::max(FCore.MaxRowLength(), 0));
+        const TPoint caret = FCore.CaretPos();
+        if (cell != caret) {
+            const TPoint oldActive = sel.ActivePos;
+            sel.SetActivePos(FCore.ClampPos(cell));
+            if (oldActive.Y == sel.ActivePos.Y && FCore.TopRow() == FLastPaintedTopRow) {
+                RequestRowColumns(oldActive.Y, oldActive.X, sel.ActivePos.X);
+            } else {
+                MarkRowsDirty(oldActive.Y, sel.ActivePos.Y);
+                FCore.RepaintDirtyRows();
+            }
+            FCore.SetCaretPos(cell);
+        }
+        const bool outside = pos.y() >= FTextRect.Bottom || pos.y() < FTextRect.Top - FMetrics.RowHeight ||
+                             pos.x() >= FTextRect.Right || pos.x() + 3 < FTextRect.Left + FMetrics.CharWidth;
+        if (outside && !FAutoScroll->isActive()) FAutoScroll->start();
+        break;
+    }
+    }
+    if (OnMouseMove) OnMouseMove(e->modifiers(), pos);
+    e->accept();
+}
+
+void TREDaru::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    if (e->button() == Qt::LeftButton) {
+        EndAutoScroll();
+        TSelArea& sel = FCore.SelArea();
+        switch (FMouseMode) {
+        case mmRowSelect: {
+            // The caret goes to the start of the row after the selection, inside the document.
+            int row = sel.LastRow() + 1;
+            if (!FCore.HasOption(aoFreeCaret)) row = std::min(row, FCore.RowCount() - 1);
+            FCore.SetCaretPos({0, row});
+            RequestRuler();
+            UpdateCaret();
+            break;
+        }
+        case mmWrapDrag:
+            RequestDragLine(sel.DragCol);
+            FMouseMode = mmNone;
+            ApplyWrapDrag();
+            break;
+        case mmIndentDrag:
+            RequestDragLine(sel.DragCol);
+            FMouseMode = mmNone;
+            ApplyIndentDrag(e->modifiers() & Qt::ShiftModifier);
+            break;
+        case mmTextSelect:
+            UpdateCaret();
+            break;
+        case mmNone:
+            break;
+        }
+        FMouseMode = mmNone;
+        FCore.UpdateSelState();
+    }
+    if (OnMouseUp) OnMouseUp(e->button(), e->modifiers(), pos);
+    if (e->button() == Qt::LeftButton && OnClick) OnClick();
+    e->accept();
+}
+
+void TREDaru::ApplyWrapDrag() {
+    TSelArea& sel = FCore.SelArea();
+    if (!FCore.ReadOnly() && sel.HasRowSel()) {
+        FCore.NewUndoGroup();
+        const int last = std::min(sel.LastRow(), FCore.RowCount() - 1);
+        for (int r = sel.FirstRow(); r <= last; ++r) {
+            const TRowAttr old = FCore.RowAttr(r);
+            FCore.RowAttr(r).WrapPos = std::int16_t(std::clamp(sel.DragCol, 8, 32767));
+            FCore.RowAttr(r).Dirty = 1;
+            FCore.RecordAttrChange(r, old);
+        }
+        for (int r = sel.FirstRow(); r <= sel.LastRow() && r < FCore.RowCount(); ++r)
+            FCore.FoldRow(r);
+    }
+    FCore.RecalcRowSelLimits();
+    Paint();
+}
+
+void TREDaru::ApplyIndentDrag(bool shift) {
+    TSelArea& sel = FCore.SelArea();
+    if (!FCore.ReadOnly() && sel.HasRowSel()) {
+        FCore.NewUndoGroup();
+        const int last = std::min(sel.LastRow(), FCore.RowCount() - 1);
+        const int delta = sel.DragCol - FCore.RowAttr(sel.FirstRow()).Indent;
+        for (int r = sel.FirstRow(); r <= last; ++r) {
+            const TRowAttr old = FCore.RowAttr(r);
+            TRowAttr& a = FCore.RowAttr(r);
+            // No indent comes closer than 8 columns to its row's wrap column, where folding
+            // would have no room left.
+            const int v = shift ? sel.DragCol : a.Indent + delta;
+            a.Indent = std::int16_t(std::clamp(v, 0, std::max(0, a.WrapPos - 8)));
+            a.Dirty = 1;
+            FCore.RecordAttrChange(r, old);
+        }
+        for (int r = sel.FirstRow(); r <= sel.LastRow() && r < FCore.RowCount(); ++r)
+            FCore.FoldRow(r);
+    }
+    FCore.RecalcRowSelLimits();
+    Paint();
+}
+
+void TREDaru::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && e->position().x() >= FLeftMgn) DoubleClickSelect();
+    if (OnDblClick) OnDblClick();
+    e->accept();
+}
+
+void TREDaru::DoubleClickSelect() {
+    const TPoint caret = FCore.CaretPos();
+    if (caret.Y < 0 || caret.Y >= FCore.RowCount()) return;
+    const int c = FCore.CaretPosToTextPos(caret);
+    const std::string& text = FCore.Rows(caret.Y);
+    if (c < 0 || c >= int(text.size())) return;
+    TPoint first{c, caret.Y}, after{c + 1, caret.Y};
+    TREDaruCore& core = FCore;
+    auto entry = [&core](int row, int i) {
+        const TRowAttr& a = core.RowAttr(row);
+        return a.ColAttr ? a.ColAttr->Get(std::size_t(i)) : TColAttr{};
+    };
+    const TColAttr here = entry(caret.Y, c);
+    if (here.Active) {
+        // The highlighted run, across row ends.
+        auto same = [&](int row, int i) {
+            const TColAttr e = entry(row, i);
+            return e.Active && e.Color == here.Color && e.Style == here.Style;
+        };
+        for (;;) {
+            if (first.X > 0 && same(first.Y, first.X - 1)) {
+                --first.X;
+            } else if (first.X == 0 && first.Y > 0 && !FCore.Rows(first.Y - 1).empty() &&
+                       same(first.Y - 1, int(FCore.Rows(first.Y - 1).size()) - 1)) {
+                --first.Y;
+                first.X = int(FCore.Rows(first.Y).size()) - 1;
+            } else {
+                break;
+            }
+        }
+        for (;;) {
+            const int len = int(FCore.Rows(after.Y).size());
+            if (after.X < len && same(after.Y, after.X)) {
+                ++after.X;
+            } else if (after.X >= len && after.Y + 1 < FCore.RowCount() && !FCore.Rows(after.Y + 1).empty() &&
+                       same(after.Y + 1, 0)) {
+                ++after.Y;
+                after.X = 1;
+            } else {
+                break;
+            }
+        }
+    } else if (cp932::ByteTypeAt(text, std::size_t(c)) == cp932::ByteType::Lead) {
+        after.X = c + 2;
+    } else if (cp932::ByteTypeAt(text, std::size_t(c)) == cp932::ByteType::Single &&
+               IsAlnum((unsigned char)text[std::size_t(c)])) {
+        auto alnumAt = [&](int row, int i) {
+            const std::string& s = FCore.Rows(row);
+            return i >= 0 && i < int(s.size()) && IsAlnum((unsigned char)s[std::size_t(i)]) &&
+                   cp932::ByteTypeAt(s, std::size_t(i)) == cp932::ByteType::Single;
+        };
+        for (;;) {
+            if (first.X > 0 && alnumAt(first.Y, first.X - 1)) {
+                --first.X;
+            } else if (first.X == 0 && first.Y > 0 &&
+                       alnumAt(first.Y - 1, int(FCore.Rows(first.Y - 1).size()) - 1)) {
+                --first.Y;
+                first.X = int(FCore.Rows(first.Y).size()) - 1;
+            } else {
+                break;
+            }
+        }
+        for (;;) {
+            const int len = int(FCore.Rows(after.Y).size());
+            if (after.X < len && alnumAt(after.Y, after.X)) {
+                ++after.X;
+            } else if (after.X >= len && after.Y + 1 < FCore.RowCount() && alnumAt(after.Y + 1, 0)) {
+                ++after.Y;
+                after.X = 1;
+            } else {
+                break;
+            }
+        }
+    } else {
+        return;
+    }
+    TSelArea& sel = FCore.SelArea();
+    MarkSelRowsDirty();
+    sel.SetAnchorPos(FCore.TextPosToCaretPos(first));
+    sel.SetActivePos(FCore.TextPosToCaretPos(after));
+    FCore.UpdateSelState();
+    MarkRowsDirty(first.Y, after.Y);
+    FCore.RepaintDirtyRows();
+}
+
+void TREDaru::leaveEvent(QEvent* e) {
+    if (FMouseMode == mmNone) ApplyCursor(TCursorKind::Default);
+    QWidget::leaveEvent(e);
+}
+
+// ---- Automatic scrolling while dragging ----
+
+bool TREDaru::AutoScrolling() const {
+    return FAutoScroll->isActive();
+}
+
+void TREDaru::EndAutoScroll() {
+    FAutoScroll->stop();
+}
+
+void TREDaru::AutoScrollStep() {
+    if (FMouseMode != mmTextSelect && FMouseMode != mmRowSelect) {
+        EndAutoScroll();
+        return;
+    }
+    bool more = false;
+    if (FMouseMode == mmTextSelect)
+        more = AutoScrollText(FDragPointer);
+    else if (FMouseMode == mmRowSelect)
+        more = AutoScrollRows(FDragPointer);
+    if (!more) EndAutoScroll();
+}
+
+// One step; false when the pointer is back inside or the text allows no further scrolling.
+bool TREDaru::AutoScrollText(QPoint pointer) {
+    TSelArea& sel = FCore.SelArea();
+    const int vrc = FCore.VisibleRowCount(), vcc = FCore.VisibleColCount(), rows = FCore.RowCount();
+    const int rh = FMetrics.RowHeight, cw = FMetrics.CharWidth;
+    if (pointer.y() >= FTextRect.Bottom) {
+        if (FCore.TopRow() + vrc >= rows - 1 && sel.ActivePos.Y >= rows - 1) return false;
+        const TPoint pretend = SnapOffTrail(PointToCell({pointer.x(), FTextRect.Bottom + rh}));
+        const int pointerRow = PointToCell(pointer).Y;
+        sel.SetActivePos(FCore.ClampPos(pretend));
+        FCore.SetTopRow(std::max(0, pointerRow - vrc + 1));
+        FCore.SetCaretPos(sel.ActivePos);
+        Paint();
+        return true;
+    }
+    if (pointer.y() < FTextRect.Top - rh) {
+        if (sel.SelStart().Y == 0 && FCore.TopRow() == 0) return false;
+        const TPoint pretend = SnapOffTrail(PointToCell({pointer.x(), -rh}));
+        const int pointerRow = PointToCell(pointer).Y;
+        sel.SetActivePos(FCore.ClampPos(pretend));
+        FCore.SetTopRow(std::max(0, pointerRow));
+        FCore.SetCaretPos(sel.SelStart());
+        Paint();
+        return true;
+    }
+    if (pointer.x() >= FTextRect.Right) {
+        if (sel.ActivePos.X >= FCore.MaxRowLength()) return false;
+        const TPoint pretend = SnapOffTrail(PointToCell({FTextRect.Right + cw, pointer.y()}));
+        const int pointerCol = PointToCell(pointer).X;
+        sel.SetActivePos(FCore.ClampPos(pretend));
+        FCore.SetLeftCol(std::max(0, pointerCol - vcc));
+        FCore.SetCaretPos(sel.ActivePos);
+        Paint();
+        return true;
+    }
+    if (pointer.x() + 3 < FTextRect.Left + cw && FCore.LeftCol() + 0 >= 0) {
+        if (sel.ActivePos.X == 0 || FCore.LeftCol() == 0) return false;
+        const TPoint pretend = SnapOffTrail(PointToCell({-cw, pointer.y()}));
+        const int pointerCol = std::max(0, (pointer.x() + 3 - FTextRect.Left) / cw + FCore.LeftCol());
+        sel.SetActivePos(FCore.ClampPos(pretend));
+        FCore.SetLeftCol(pointerCol);
+        FCore.SetCaretPos(sel.ActivePos);
+        Paint();
+        return true;
+    }
+    return false;
+}
+
+bool TREDaru::AutoScrollRows(QPoint pointer) {
+    TSelArea& sel = FCore.SelArea();
+    const int vrc = FCore.VisibleRowCount(), rows = FCore.RowCount(), rh = FMetrics.RowHeight;
+    const int accel = std::max(1, FAccelRate);
+    if (pointer.y() >= FTextRect.Bottom) {
+        if (sel.RowActive >= rows - 1 && FCore.TopRow() + vrc >= rows - 1) return false;
+        const int pretend = PointToCell({0, FTextRect.Bottom + accel * rh}).Y;
+        const int pointerRow = PointToCell(pointer).Y;
+        sel.SetRowActive(pretend);
+        FCore.SetTopRow(std::max(0, std::min(pointerRow - vrc + 1, rows - 1)));
+        FCore.RecalcRowSelLimits();
+        FLastDragRow = pretend;
+        Paint();
+        return true;
+    }
+    if (pointer.y() < 0) {
+        if (sel.FirstRow() == 0 && FCore.TopRow() == 0) return false;
+        const int pretend = PointToCell({0, -accel * rh}).Y;
+        sel.SetRowActive(pretend);
+        FCore.SetTopRow(std::max(0, PointToCell(pointer).Y));
+        FCore.RecalcRowSelLimits();
+        FLastDragRow = pretend;
+        Paint();
+        return true;
+    }
+    return false;
+}
+
+// ---- Scrolling ----
+
+void TREDaru::VScroll(TScrollCode code, int pos, bool shift) {
+    if (code == sbEndScroll) {
+        FScrollStep = 0;
+        return;
+    }
+    FScrollStep = std::max(1, std::min(FAccelRate, FScrollStep + 1));
+    const int vrc = FCore.VisibleRowCount(), rows = FCore.RowCount();
+    auto caretRow = [this](int y) {
+        TPoint c = FCore.CaretPos();
+        c.Y = y;
+        FCore.SetCaretPos(c);
+    };
+    const int oldTop = FCore.TopRow();
+    switch (code) {
+    case sbLineUp: {
+        if (FCore.TopRow() - FScrollStep < 1) FScrollStep = 1;
+        for (int i = 0; i < FScrollStep && FCore.TopRow() > 0; ++i) {
+            FCore.SetTopRow(FCore.TopRow() - 1);
+            if (!shift && FCore.CaretPos().Y > FCore.TopRow() + vrc - 2) caretRow(FCore.CaretPos().Y - 1);
+            Paint();
+        }
+        break;
+    }
+    case sbLineDown:
+        if (FCore.TopRow() > rows - vrc) return;
+        FCore.SetTopRow(FCore.TopRow() + FScrollStep);
+        if (!shift && FCore.CaretPos().Y < FCore.TopRow()) caretRow(FCore.CaretPos().Y + FScrollStep);
+        Paint();
+        break;
+    case sbPageUp:
+        for (int i = 0; i < FScrollStep; ++i) {
+            FCore.SetTopRow(std::max(0, FCore.TopRow() - vrc));
+            if (!shift) caretRow(std::max(0, FCore.CaretPos().Y - vrc));
+        }
+        if (FCore.TopRow() != oldTop) Paint();
+        return;
+    case sbPageDown: {
+        const int vMax = std::max({rows - 1, FCore.TopRow() + vrc - 1, FCore.CaretPos().Y});
+        for (int i = 0; i < FScrollStep; ++i) {
+            FCore.SetTopRow(std::max(0, std::min(vMax - vrc, FCore.TopRow() + vrc)));
+            if (!shift) caretRow(std::min(rows - 1, FCore.CaretPos().Y + vrc));
+        }
+        if (FCore.TopRow() != oldTop) Paint();
+        return;
+    }
+    case sbThumbPosition:
+    case sbThumbTrack: {
+        if (code == sbThumbPosition && !hasFocus()) {
+            UpdateScrollBars();
+            return;
+        }
+        FCore.SetTopRow(pos);
+        const int top = FCore.TopRow();
+        int y = std::clamp(FCore.CaretPos().Y, top, std::max(top, top + vrc - 2));
+        y = std::min(y, rows - 1);
+        if (!shift) caretRow(y);
+        if (top != oldTop) Paint();
+        if (code == sbThumbTrack) UpdateCaret();
+        return;
+    }
+    case sbTop:
+    case sbBottom:
+        FCore.SetTopRow(code == sbTop ? 0 : std::max(0, rows - vrc));
+        Paint();
+        return;
+    default:
+        return;
+    }
+    // After a line step.
+    FVBar->setSliderPosition(FCore.TopRow());
+    UpdateCaret();
+    UpdateScrollBars();
+}
+
+void TREDaru::HScroll(TScrollCode code, int pos) {
+    if (code == sbEndScroll) return;
+    if (!hasFocus() && isVisible()) SetFocus();
+    const int vcc = FCore.VisibleColCount(), cw = FMetrics.CharWidth;
+    const int left = FCore.LeftCol();
+    const int rangeMax = std::max({FCore.DefWrapPos(), FCore.MaxRowLength(), FCore.CaretPos().X});
+    auto shiftPixels = [&](int dx) {
+        // The text area's pixels move; only the uncovered cells are painted again.
+        const QRect area = FTextRect.ToQRect();
+        if (isVisible() && !FFullPending && FOriginLeft == left && FOriginTop == FCore.TopRow()) {
+            scroll(dx, 0, area);
+            FOriginLeft = FCore.LeftCol();
+            const int strip = dx > 0 ? 2 * cw : 4 * cw;
+            update(dx > 0 ? QRect(area.left(), area.top(), strip + dx, area.height())
+                          : QRect(area.right() + 1 - strip + dx, area.top(), strip - dx, area.height()));
+        } else {
+            FFullPending = true;
+            update();
+        }
+    };
+    switch (code) {
+    case sbLineLeft:
+        if (left == 0) return;
+        FCore.SetLeftCol(left - 1);
+        FHBar->setSliderPosition(FCore.LeftCol());
+        shiftPixels(cw);
+        break;
+    case sbLineRight:
+        FCore.RaiseMaxRowLength(std::size_t(FCore.DefWrapPos()));
+        if (left > FCore.MaxRowLength() - vcc) return;
+        FCore.SetLeftCol(left + 1);
+        FHBar->setSliderPosition(FCore.LeftCol());
+        shiftPixels(-cw);
+        break;
+    case sbPageLeft:
+        FCore.SetLeftCol(left < vcc ? 0 : left - (vcc - 2));
+        Paint();
+        return;
+    case sbPageRight:
+        FCore.SetLeftCol(left + 2 * vcc > rangeMax ? std::max(0, rangeMax - vcc + 1) : left + (vcc - 2));
+        Paint();
+        return;
+    case sbThumbPosition:
+        FCore.SetLeftCol(pos);
+        Paint();
+        return;
+    case sbThumbTrack: {
+        FCore.SetLeftCol(pos);
+        const int d = FCore.LeftCol() - left;
+        if (d != 0 && std::abs(d) < vcc)
+            shiftPixels(-d * cw);
+        else if (d != 0)
+            Paint();
+        break;
+    }
+    default:
+        return;
+    }
+    UpdateCaret();
+}
+
+void TREDaru::BarAction(bool vertical, int action) {
+    if (FInBarAction) return; // the bar reporting the position we just gave it
+    FInBarAction = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{FInBarAction};
+    QScrollBar* bar = vertical ? FVBar : FHBar;
+    TScrollCode code;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        code = sbLineDown;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        code = sbLineUp;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        code = sbPageDown;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        code = sbPageUp;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        code = sbTop;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        code = sbBottom;
+        break;
+    case QAbstractSlider::SliderMove:
+        code = sbThumbTrack;
+        break;
+    default:
+        return;
+    }
+    const int pos = bar->sliderPosition();
+    if (vertical)
+        VScroll(code, pos, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+    else
+        HScroll(code, pos);
+    // The bar shows the view's position, whatever the action asked for.
+    bar->setSliderPosition(vertical ? FCore.TopRow() : FCore.LeftCol());
+}
+
+bool TREDaru::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == FVBar || watched == FHBar) {
+        if (e->type() == QEvent::MouseButtonRelease && watched == FVBar)
+            QTimer::singleShot(0, this, [this] { VScroll(sbEndScroll); });
+        if (e->type() == QEvent::Wheel) {
+            wheelEvent(static_cast<QWheelEvent*>(e));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+// ---- Wheel ----
+
+void TREDaru::wheelEvent(QWheelEvent* e) {
+    const int delta = e->angleDelta().y();
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(e->modifiers(), delta, e->position().toPoint(), handled);
+    if (!handled) {
+        // One line-scroll message per notch of 120 units.
+        FWheelRemainder += delta;
+        while (FWheelRemainder >= 120) {
+            FWheelRemainder -= 120;
+            VScroll(sbLineUp);
+        }
+        while (FWheelRemainder <= -120) {
+            FWheelRemainder += 120;
+            VScroll(sbLineDown);
+        }
+    }
+    e->accept();
+}
+
+} // namespace kolm

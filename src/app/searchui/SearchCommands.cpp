@@ -1,0 +1,169 @@
+// Find and replace on Qt: the dialogs' buttons run the commands of app::TFindReplace, whose
+// messages become message boxes over the dialog that asked.
+#include "app/searchui/SearchCommands.h"
+
+#include <cp932/Convert.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+
+namespace kolm {
+
+namespace {
+
+QString FromDocument(std::string_view bytes) {
+    return QString::fromStdU16String(cp932::ToUtf16(bytes));
+}
+
+// The dialog being handled is the parent of its message boxes, for as long as the handler runs.
+class TMessageParent {
+public:
+    TMessageParent(QWidget*& slot, QWidget* dialog) : FSlot(slot), FSaved(slot) { slot = dialog; }
+    ~TMessageParent() { FSlot = FSaved; }
+    TMessageParent(const TMessageParent&) = delete;
+    TMessageParent& operator=(const TMessageParent&) = delete;
+
+private:
+    QWidget*& FSlot;
+    QWidget* FSaved;
+};
+
+} // namespace
+
+TSearchCommands::TSearchCommands(TREDaru& editor, QWidget* window)
+    : QObject(window), FEditor(editor), FFindReplace(editor.Core(), *this), FWindow(window) {
+    FFindDialog = new TSearchDialog(TSearchDialog::skFind, window);
+    FReplaceDialog = new TSearchDialog(TSearchDialog::skReplace, window);
+    connect(FFindDialog, &TSearchDialog::findClicked, this, &TSearchCommands::FindDialog1Find);
+    connect(FReplaceDialog, &TSearchDialog::findClicked, this, &TSearchCommands::ReplaceDialog1Find);
+    connect(FReplaceDialog, &TSearchDialog::replaceClicked, this, &TSearchCommands::ReplaceDialog1Replace);
+    connect(FReplaceDialog, &TSearchDialog::replaceAllClicked, this,
+            &TSearchCommands::ReplaceDialog1ReplaceAll);
+}
+
+TSearchCommands::~TSearchCommands() {
+    // With a window the window would delete them too; the pointers know when it did.
+    delete FFindDialog.data();
+    delete FReplaceDialog.data();
+}
+
+// ---- Menu commands ----
+
+QString TSearchCommands::SelectionForDialog() const {
+    const TSelArea& sel = FEditor.Core().SelArea();
+    if (!sel.HasSel() && !sel.HasRowSel()) return {};
+    // A line break cannot be typed into the one-line find text, and no occurrence can hold the
+    // CR LF that the selected text gives for a paragraph end.
+    std::string text = FEditor.Core().SelText();
+    text.erase(std::min(text.find_first_of("\r\n"), text.size()));
+    return FromDocument(text);
+}
+
+void TSearchCommands::SearchFind1() {
+    const QString sel = SelectionForDialog();
+    if (!sel.isEmpty()) FFindDialog->SetFindText(sel);
+    FFindDialog->Present();
+    emit findNextAvailable(true);
+}
+
+void TSearchCommands::SearchFindNext1() {
+    if (FFindDialog->FindText().isEmpty()) {
+        // Nothing was searched for yet: ask for the text instead of reporting it not found.
+        SearchFind1();
+        return;
+    }
+    const auto text = DocumentText(FFindDialog->FindText(), false);
+    if (!text) return;
+    FFindReplace.FindNext(*text, FFindDialog->Options().WholeWord);
+}
+
+void TSearchCommands::SearchReplace1() {
+    const QString sel = SelectionForDialog();
+    if (!sel.isEmpty()) FReplaceDialog->SetFindText(sel);
+    FReplaceDialog->Present();
+}
+
+// ---- Dialog buttons ----
+
+void TSearchCommands::FindDialog1Find() {
+    TMessageParent parent(FMessageParent, FFindDialog);
+    if (const auto text = DocumentText(FFindDialog->FindText(), false))
+        FFindReplace.Find(*text, FFindDialog->Options());
+}
+
+void TSearchCommands::ReplaceDialog1Find() {
+    TMessageParent parent(FMessageParent, FReplaceDialog);
+    if (const auto text = DocumentText(FReplaceDialog->FindText(), false))
+        FFindReplace.Find(*text, FReplaceDialog->Options());
+}
+
+void TSearchCommands::ReplaceDialog1Replace() {
+    TMessageParent parent(FMessageParent, FReplaceDialog);
+    const auto find = DocumentText(FReplaceDialog->FindText(), false);
+    if (!find) return;
+    const auto replacement = DocumentText(FReplaceDialog->ReplaceText(), true);
+    if (!replacement) return;
+    FFindReplace.DoReplace(*find, *replacement, FReplaceDialog->Options());
+}
+
+void TSearchCommands::ReplaceDialog1ReplaceAll() {
+    TMessageParent parent(FMessageParent, FReplaceDialog);
+    const auto find = DocumentText(FReplaceDialog->FindText(), false);
+    if (!find) return;
+    const auto replacement = DocumentText(FReplaceDialog->ReplaceText(), true);
+    if (!replacement) return;
+    FFindReplace.DoReplaceAll(*find, *replacement, FReplaceDialog->Options());
+}
+
+std::optional<std::string> TSearchCommands::DocumentText(const QString& text, bool replacement) {
+    auto r = cp932::FromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
+    if (r.unmappable == 0) return std::move(r.bytes);
+    // Searching for the text without those characters would find something else.
+    Beep();
+    Show(TMessageBoxKind::Warning,
+         replacement ? QStringLiteral("置換後の文字列に Shift_JIS で表せない文字が含まれています。")
+                     : QStringLiteral("検索する文字列に Shift_JIS で表せない文字が含まれています。"));
+    return std::nullopt;
+}
+
+// ---- ISearchUi ----
+
+bool TSearchCommands::Show(TMessageBoxKind kind, const QString& text) {
+    if (FMessageHook) return FMessageHook(kind, text);
+    QWidget* parent = FMessageParent && FMessageParent->isVisible() ? FMessageParent : FWindow.data();
+    const bool confirm = kind == TMessageBoxKind::Confirm;
+    QMessageBox box(kind == TMessageBoxKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                    QApplication::applicationDisplayName(), text,
+                    confirm ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+bool TSearchCommands::ConfirmReplace(const std::string& question) {
+    return Show(TMessageBoxKind::Confirm, QString::fromStdString(question));
+}
+
+void TSearchCommands::Message(app::TSearchMessage, const std::string& text) {
+    Show(TMessageBoxKind::Information, QString::fromStdString(text));
+}
+
+void TSearchCommands::Beep() {
+    QApplication::beep();
+}
+
+void TSearchCommands::BeginBusy() {
+    if (FBusyDepth++ > 0) return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    FSavedBars = FEditor.ScrollBars();
+    FEditor.SetScrollBars(ssNone);
+}
+
+void TSearchCommands::EndBusy() {
+    if (FBusyDepth == 0 || --FBusyDepth > 0) return;
+    FEditor.SetScrollBars(FSavedBars);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace kolm

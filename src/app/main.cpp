@@ -1,7 +1,9 @@
-// KolmEditor entry point. `--format` runs the command-line formatter; the window comes later.
+// KolmEditor entry point: `--format` runs the command-line formatter without a display; anything else
+// opens the main window with the named files.
 #include "Formatter.h"
 
-#include <cstdio>
+#include "window/RunWindow.h"
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,5 @@ int main(int argc, char** argv) {
         std::ios::sync_with_stdio(false);
         return kolm::app::RunFormatter(args, std::cin, std::cout, std::cerr);
     }
-    std::fputs("kolmeditor: there is no window yet\n", stderr);
-    return 0;
+    return RunWindow(argc, argv);
 }

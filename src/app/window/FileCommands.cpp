@@ -1,0 +1,322 @@
+// The File menu: new, open, close and open, save, save as, formatted save, insert from file, the
+// read-me file and exit; the document load steps and the other copies of the program.
+#include "FormMain.h"
+
+#include <app/para/ParaFrame.h>
+#include <editor/core/AtomicFile.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <exception>
+#include <system_error>
+
+#ifndef KOLM_DATA_DIR
+#define KOLM_DATA_DIR "/usr/local/share/kolmeditor"
+#endif
+
+namespace kolm::window {
+
+namespace {
+
+const char* const kOpenFilter = "テキストファイル(*.txt)|*.txt|HTMLファイル(*.htm;*.html)|*.htm;*.html|"
+                                "CSSファイル(*.css)|*.css|Delphiソース(*.pas;*.dpr)|*.pas;*.dpr|"
+                                "すべてのファイル(*.*)|*.*";
+const char* const kSaveFilter = "テキストファイル(*.txt)|*.txt|HTMLファイル(*.htm;*.html)|*.htm;*.html|"
+                                "CSSファイル(*.css)|*.css|Delphiソース(*.pas;*.dpr)|*.pas;*.dpr|"
+                                "全てのファイル(*.*)|*.*";
+
+// A file the load can read to its end: a regular file. A pipe or device could block the window
+// for ever, a folder is no document.
+void RequireRegularFile(const std::string& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0)
+        throw std::system_error(errno, std::generic_category(), "cannot open " + name);
+    if (!S_ISREG(st.st_mode))
+        throw std::system_error(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, std::generic_category(), "cannot open " + name);
+}
+
+} // namespace
+
+QString TFormMain::OpenFilter() { return QtFilter(QString::fromUtf8(kOpenFilter)); }
+QString TFormMain::SaveFilter() { return QtFilter(QString::fromUtf8(kSaveFilter)); }
+
+std::string TFormMain::LocalName(const QString& file) const { return QFile::encodeName(file).toStdString(); }
+
+QString TFormMain::DataFile(const QString& name) const {
+    const QString beside = FProgramDir + QLatin1Char('/') + name;
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed = QStringLiteral(KOLM_DATA_DIR "/") + name;
+    return QFileInfo::exists(installed) ? installed : beside;
+}
+
+void TFormMain::ReportOpenFailure() {
+    FDialogs->Beep();
+    FDialogs->Information(this, OpenFailedText());
+}
+
+void TFormMain::ReportError(const std::exception& e) {
+    FDialogs->Beep();
+    FDialogs->Error(this, QString::fromLocal8Bit(e.what()));
+}
+
+void TFormMain::NoteFolder(const QString& file) {
+    if (FLastFolderRem)
+        FFolder = QFileInfo(file).absolutePath();
+}
+
+bool TFormMain::SameFileAsShown(const QString& file) const {
+    if (FFileName == UntitledName())
+        return false;
+    const QFileInfo a(file), b(FFileName);
+    const QString ca = a.canonicalFilePath(), cb = b.canonicalFilePath();
+    return !ca.isEmpty() ? ca == cb : a.absoluteFilePath() == b.absoluteFilePath();
+}
+
+// ---- The document load steps ----
+
+void TFormMain::LoadDocument(const QString& file) {
+    // 1. Hourglass and update lock, released on every path.
+    TBusyCursor busy(true);
+    para::TUpdateLock lock(Core());
+    const std::string name = LocalName(file);
+    RequireRegularFile(name);
+    {
+        // Opening is tried before anything changes, so an unreadable file leaves the document,
+        // its name and the caption as they were.
+        TReadFile probe(name);
+    }
+    // 2.
+    const bool wasEmpty = IsDocumentEmpty();
+    try {
+        Core().LoadFromFile(name, FFoldMode > 0 ? lfFold : 0);
+    } catch (...) {
+        // The file went bad while it was read and the document is empty now: it is a new
+        // document, so a save cannot put the empty text over the file it showed.
+        if (wasEmpty || !IsDocumentEmpty())
+            throw;
+        FFileName = UntitledName();
+        SetCaption();
+        FCopies->SetCurrentFile(QString());
+        FEditor->SetEdited(false);
+        SetModifiedPanel(false);
+        FDocStateShown = -1;
+        CommandActivate();
+        throw;
+    }
+    // 3. to 7.
+    AfterLoad(file);
+    // 8. The lock and the cursor go with the guards.
+}
+
+void TFormMain::AfterLoad(const QString& file) {
+    FFileName = file;
+    SetCaption();
+    FCopies->SetCurrentFile(file);
+    NoteFolder(file);
+    AddHistory();
+    FEditor->SetEdited(false);
+    SetJumpEnabled(false);
+    FModifiedShown = true;
+    SetModifiedPanel(false);
+    FPanels->SetText(2, TStatusPanels::CaretText(0, 0));
+    FDocStateShown = -1;
+    CommandActivate();
+}
+
+void TFormMain::AddHistory() { FHistory->Add(FFileName, FHistoryNum); }
+
+std::string TFormMain::ReadWholeFile(const QString& file) {
+    const std::string name = QFile::encodeName(file).toStdString();
+    RequireRegularFile(name);
+    TReadFile f(name);
+    std::string data;
+    data.reserve(f.SizeHint());
+    char buf[1 << 16];
+    while (const std::size_t n = f.Read(buf, sizeof buf))
+        data.append(buf, n);
+    return data;
+}
+
+// ---- Other copies ----
+
+void TFormMain::CreateNewEditor(const QString& file) {
+    TBusyCursor busy;
+    FCopies->CreateNewEditor(file); // a copy that does not start is not reported
+}
+
+bool TFormMain::ActivateOpenCopy(const QString& file) { return FCopies->ActivateOpenCopy(file); }
+
+void TFormMain::OpenInSomeWindow(const QString& file) {
+    try {
+        if (SameFileAsShown(file)) {
+            // This very window shows it: it comes to the front; an empty one reads it again
+            // instead of closing itself.
+            raise();
+            activateWindow();
+            if (IsDocumentEmpty())
+                LoadDocument(file);
+            return;
+        }
+        if (ActivateOpenCopy(file)) {
+            if (!IsDocumentEmpty())
+                return;
+            // The other window shows the file now; this empty one goes. The load below still
+            // records the file in the history.
+            close();
+        }
+        if (!IsDocumentEmpty())
+            CreateNewEditor(file);
+        else
+            LoadDocument(file);
+    } catch (...) {
+        ReportOpenFailure();
+    }
+}
+
+// ---- Commands ----
+
+void TFormMain::FileNew1Execute() { CreateNewEditor(QString()); }
+
+void TFormMain::FileOpen1Execute() {
+    TFileDialogSpec spec;
+    spec.Folder = FFolder;
+    spec.Filter = OpenFilter();
+    const auto chosen = FDialogs->OpenFileName(this, spec);
+    if (!chosen)
+        return;
+    OpenInSomeWindow(*chosen);
+}
+
+void TFormMain::FileCloseOpen1Execute() {
+    if (FEditor->Edited()) {
+        FDialogs->Beep();
+        const TAnswer a = FDialogs->AskYesNoCancel(this, FFileName + QStringLiteral(" への変更を保存しますか？"));
+        if (a == TAnswer::Cancel)
+            return;
+        // A cancelled save as, and also a failed save, keep the document.
+        if (a == TAnswer::Yes && (!FileSave1Execute() || FFileName == UntitledName()))
+            return;
+    }
+    TFileDialogSpec spec;
+    spec.Folder = FFolder;
+    spec.Filter = OpenFilter();
+    const auto chosen = FDialogs->OpenFileName(this, spec);
+    if (!chosen)
+        return;
+    try {
+        LoadDocument(*chosen);
+    } catch (...) {
+        ReportOpenFailure();
+    }
+}
+
+bool TFormMain::FileSave1Execute() {
+    if (FFileName == UntitledName())
+        return FileSaveAs1Execute();
+    try {
+        TBusyCursor busy;
+        Core().SaveToFile(LocalName(FFileName), 0);
+        FEditor->SetEdited(false);
+        SetModifiedPanel(false);
+        return true;
+    } catch (const std::exception& e) {
+        ReportError(e);
+        return false;
+    }
+}
+
+bool TFormMain::FileSaveAs1Execute() {
+    TFileDialogSpec spec;
+    spec.Title = QStringLiteral("名前を付けて保存");
+    spec.Folder = FFolder;
+    spec.Filter = SaveFilter();
+    spec.DefaultSuffix = QStringLiteral("txt");
+    spec.Save = true;
+    const auto chosen = FDialogs->SaveFileName(this, spec);
+    if (!chosen)
+        return false;
+    try {
+        TBusyCursor busy;
+        Core().SaveToFile(LocalName(*chosen), 0);
+        FFileName = *chosen;
+        SetCaption();
+        FCopies->SetCurrentFile(FFileName);
+        FEditor->SetEdited(false);
+        SetModifiedPanel(false);
+        NoteFolder(FFileName);
+        AddHistory();
+        return true;
+    } catch (const std::exception& e) {
+        ReportError(e);
+        return false;
+    }
+}
+
+void TFormMain::FileFormatSave1Execute() {
+    TFileDialogSpec spec;
+    spec.Title = QFileInfo(FFileName).fileName() + QStringLiteral(" に整形を加えた結果を保存...");
+    spec.Folder = FFolder;
+    spec.Filter = SaveFilter();
+    spec.Save = true;
+    const auto chosen = FDialogs->SaveFileName(this, spec);
+    if (!chosen)
+        return;
+    try {
+        TBusyCursor busy(true);
+        QString name = *chosen;
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QStringLiteral(".txt");
+        Core().SaveToFile(LocalName(name), sfTabToSpace | sfEveryRow);
+        para::TUpdateLock lock(Core());
+        Core().LoadFromFile(LocalName(name), FFoldMode > 0 ? lfFold : 0);
+        AfterLoad(name);
+    } catch (...) {
+        FDialogs->Beep();
+        FDialogs->Information(this, SaveFailedText());
+    }
+}
+
+void TFormMain::InsertFromFileExecute() {
+    TFileDialogSpec spec;
+    spec.Filter = OpenFilter();
+    const auto chosen = FDialogs->OpenFileName(this, spec);
+    if (!chosen)
+        return;
+    try {
+        TBusyCursor busy;
+        para::TUpdateLock lock(Core());
+        Core().InsertText(ReadWholeFile(*chosen));
+    } catch (const std::exception& e) {
+        ReportError(e);
+    }
+}
+
+void TFormMain::OpenReadme1Execute() {
+    const QString readme = DataFile(QStringLiteral("Readme.txt"));
+    if (QFileInfo(readme).isFile()) {
+        CreateNewEditor(readme);
+        return;
+    }
+    FDialogs->Beep();
+    FDialogs->Information(this, QStringLiteral("Readme.txt が見つかりません。"));
+}
+
+void TFormMain::FileExit1Execute() { close(); }
+
+void TFormMain::smnHistoryClick(const QString& path) {
+    if (path == FFileName)
+        return;
+    if (!QFileInfo::exists(path)) {
+        FDialogs->Beep();
+        FDialogs->Information(this, QStringLiteral("ファイルが見つかりません。\n") + path);
+        return;
+    }
+    OpenInSomeWindow(path);
+}
+
+} // namespace kolm::window

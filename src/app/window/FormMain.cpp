@@ -1,0 +1,517 @@
+// The main window's composition, start-up steps 1 to 5, editor events, resizing, activation, dropped
+// files, the close prompt and shutdown.
+#include "FormMain.h"
+
+#include "HelpWindow.h"
+
+#include <app/para/FoldMode.h>
+#include <app/para/ParaFrame.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+
+// The help book and the icon are built into the library; a static library registers them itself.
+static void InitWindowResources() { Q_INIT_RESOURCE(window); }
+
+namespace kolm::window {
+
+// What the paragraph helpers and fold switches ask of the window.
+class TFormMain::TParaUi : public para::IParaUi {
+public:
+    explicit TParaUi(TFormMain& f) : F(f) {}
+    bool Ask(const std::string& text) override { return F.FDialogs->AskYesNo(&F, QString::fromStdString(text)); }
+    std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
+                                     const std::string& def) override {
+        const auto r = F.FDialogs->Input(&F, QString::fromStdString(caption), QString::fromStdString(prompt),
+                                         QString::fromStdString(def));
+        if (!r)
+            return std::nullopt;
+        return r->toStdString();
+    }
+    void Message(const std::string& text) override { F.FDialogs->Warning(&F, QString::fromStdString(text)); }
+    void Beep() override { F.FDialogs->Beep(); }
+    void BeginBusy() override { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    void EndBusy() override { QGuiApplication::restoreOverrideCursor(); }
+    para::TScrollBars ScrollBars() const override {
+        switch (F.FEditor->ScrollBars()) {
+        case ssNone: return para::TScrollBars::None;
+        case ssHorizontal: return para::TScrollBars::Horizontal;
+        case ssVertical: return para::TScrollBars::Vertical;
+        default: return para::TScrollBars::Both;
+        }
+    }
+    void SetScrollBars(para::TScrollBars s) override {
+        static const TScrollStyle map[] = {ssNone, ssHorizontal, ssVertical, ssBoth};
+        F.FEditor->SetScrollBars(map[int(s)]);
+    }
+    void CharactersLeftOut(std::size_t n) override {
+        F.FDialogs->Beep();
+        F.FPanels->SetText(0, QStringLiteral("シフトJISにない文字を %1 字除きました").arg(n));
+    }
+
+private:
+    TFormMain& F;
+};
+
+namespace {
+
+QString Untitled() { return UntitledName(); }
+
+} // namespace
+
+TFormMain::TFormMain(TWindowOptions options, QWidget* parent)
+    : QMainWindow(parent), FOptions(std::move(options)),
+      FSettings(FOptions.SettingsPath.isEmpty() ? TSettingsFile::DefaultPath() : FOptions.SettingsPath.toStdString()) {
+    FDialogs = FOptions.Dialogs ? std::move(FOptions.Dialogs) : MakeQtDialogs();
+    const QString program =
+        FOptions.ProgramPath.isEmpty() ? QCoreApplication::applicationFilePath() : FOptions.ProgramPath;
+    FProgramDir = FOptions.ProgramDir.isEmpty() ? QFileInfo(program).absolutePath() : FOptions.ProgramDir;
+    // Registering first: this window then counts itself among the copies.
+    FCopies = FOptions.Copies ? std::move(FOptions.Copies) : MakeRunningCopies(program);
+    FParaUi = std::make_unique<TParaUi>(*this);
+    InitWindowResources();
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kolmeditor.png")));
+    FormCreate();
+}
+
+TFormMain::~TFormMain() {
+    FormDestroy();
+    // The editor's handlers point into this window.
+    TREDaruCore& ed = Core();
+    ed.OnChange = nullptr;
+    ed.OnStatusChange = nullptr;
+    ed.OnUndoChange = nullptr;
+    ed.OnSelect = nullptr;
+    ed.OnDisSelect = nullptr;
+}
+
+void TFormMain::FormCreate() {
+    // 1. The designed window and its parts; the editor fills the client area.
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("KolmEditor"));
+    resize(704, 500);
+    FEditor = new TREDaru(this);
+    FEditor->setObjectName(QStringLiteral("Editor"));
+    ApplyMainWindowDesign(*FEditor);
+    setCentralWidget(FEditor);
+    FEditor->installEventFilter(this);
+    FActions = std::make_unique<TActionTable>(this, menuBar());
+    FToolBar = addToolBar(QStringLiteral("ToolBar1"));
+    FToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    FToolBar->setMovable(false);
+    FToolBar->setIconSize(QSize(22, 22));
+    FActions->BuildToolBar(FToolBar);
+    FPanels = std::make_unique<TStatusPanels>(statusBar());
+    statusBar()->setSizeGripEnabled(true);
+    FPopupMenu = FActions->BuildPopupMenu(this);
+    FEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FEditor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { FPopupMenu->popup(FEditor->mapToGlobal(p)); });
+    setAcceptDrops(true);
+    FPreviewPrinted = false;
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive)
+            AppActivate();
+        else if (s == Qt::ApplicationInactive)
+            AppDeactivate();
+    });
+    FCopies->OnActivateRequested = [this] {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    };
+
+    // 3. The history follows the File menu's last separator.
+    FHistory = std::make_unique<TFileHistory>(FSettings, FActions->Menu("mmnFile"), FActions->Item("smnFileSeparater"));
+    FHistory->OnClick = [this](const QString& path) { smnHistoryClick(path); };
+
+    // 4. A new document.
+    FFileName = Untitled();
+    SetCaption();
+    FPanels->SetText(1, QString());
+    FPanels->SetText(2, TStatusPanels::CaretText(0, 0));
+    FPanels->SetText(3, QStringLiteral("挿入"));
+    Core().SetInsertMode(true);
+
+    // 6. Settings, one consistent reading of the file; the cascade number of this copy.
+    const TIniText ini = FSettings.Snapshot();
+    // Eight places, 0 to 140 pixels: the eighth copy still steps on, the ninth starts again at 20.
+    FInstanceNo = CountInstances();
+    if (FInstanceNo > 8)
+        FInstanceNo -= 7;
+    ApplySettings(ini);
+    // 17.
+    ApplyFoldMode();
+
+    ConnectEditor();
+    ConnectCommands();
+}
+
+void TFormMain::ConnectEditor() {
+    TREDaruCore& ed = Core();
+    // These run for every row a re-fold rewrites: they touch the widgets only on a change.
+    ed.OnChange = [this] {
+        FLastEditPos = Core().CaretPos();
+        SetModifiedPanel(true);
+        SetJumpEnabled(true);
+        CommandActivate();
+    };
+    ed.OnStatusChange = [this] {
+        const TPoint c = Core().CaretPos();
+        FPanels->SetText(2, TStatusPanels::CaretText(c.Y, c.X));
+        FPanels->SetText(3, Core().InsertMode() ? QStringLiteral("挿入") : QStringLiteral("上書き"));
+    };
+    ed.OnUndoChange = [this](bool canUndo, bool canRedo) {
+        if (FUndoShown != int(canUndo)) {
+            FUndoShown = int(canUndo);
+            FActions->SetEnabled("EditUndo1", canUndo);
+        }
+        if (FRedoShown != int(canRedo)) {
+            FRedoShown = int(canRedo);
+            FActions->SetEnabled("EditRedo1", canRedo);
+        }
+    };
+    ed.OnSelect = [this] { SetSelectionCommands(true); };
+    ed.OnDisSelect = [this] { SetSelectionCommands(false); };
+    FEditor->OnCharsLeftOut = [this](std::size_t n) {
+        FPanels->SetText(0, QStringLiteral("シフトJISにない文字を %1 字除きました").arg(n));
+    };
+}
+
+void TFormMain::ConnectCommands() {
+    const auto on = [this](const char* name, auto fn) {
+        connect(FActions->Action(name), &QAction::triggered, this, fn);
+    };
+    on("FileNew1", [this] { FileNew1Execute(); });
+    on("FileOpen1", [this] { FileOpen1Execute(); });
+    on("FileCloseOpen1", [this] { FileCloseOpen1Execute(); });
+    on("FileSave1", [this] { FileSave1Execute(); });
+    on("FileSaveAs1", [this] { FileSaveAs1Execute(); });
+    on("FileFormatSave1", [this] { FileFormatSave1Execute(); });
+    on("InsertFromFile", [this] { InsertFromFileExecute(); });
+    on("OpenReadme1", [this] { OpenReadme1Execute(); });
+    on("FileExit1", [this] { FileExit1Execute(); });
+    on("EditUndo1", [this] { FEditor->Undo(); });
+    on("EditRedo1", [this] { FEditor->Redo(); });
+    on("EditCut1", [this] {
+        TBusyCursor busy;
+        FEditor->Cut();
+    });
+    on("EditCopy1", [this] {
+        TBusyCursor busy;
+        FEditor->Copy();
+    });
+    on("EditPaste1", [this] {
+        TBusyCursor busy;
+        FEditor->Paste();
+    });
+    on("EditDelete1", [this] {
+        TBusyCursor busy;
+        Core().DeleteSelection();
+    });
+    on("EditSelectAll1", [this] { Core().SelectAll(); });
+    on("EditDontFold1", [this] { SetFoldMode(0); });
+    on("EditFoldWindow1", [this] { SetFoldMode(1); });
+    on("EditoFoldNum1", [this] { SetFoldMode(2); });
+    on("HelpContents1", [this] { HelpContents1Execute(); });
+    on("HelpKeyWord1", [this] { HelpKeyWord1Execute(); });
+    on("HelpAbout1", [this] { HelpAbout1Execute(); });
+}
+
+bool TFormMain::IsDocumentEmpty() const { return FEditor->Core().Rows(0).empty(); }
+
+void TFormMain::SetCaption() { setWindowTitle(QStringLiteral("KolmEditor - ") + FFileName); }
+
+void TFormMain::SetModifiedPanel(bool modified) {
+    if (FModifiedShown == modified && FPanels->Text(1) == (modified ? ModifiedText() : QString()))
+        return;
+    FModifiedShown = modified;
+    FPanels->SetText(1, modified ? ModifiedText() : QString());
+}
+
+void TFormMain::SetJumpEnabled(bool enabled) {
+    if (FJumpShown == enabled)
+        return;
+    FJumpShown = enabled;
+    FActions->SetEnabled("alJumpToLastEditPos", enabled);
+}
+
+void TFormMain::CommandActivate() {
+    const bool e = !IsDocumentEmpty();
+    if (FDocStateShown == int(e))
+        return;
+    FDocStateShown = int(e);
+    for (const char* a : {"SearchFind1", "SearchReplace1", "EditSelectAll1", "EditJump1", "ToolSpell", "ToolEngToJap",
+                          "ToolJapToEng"})
+        FActions->SetEnabled(a, e);
+    for (const char* item : {"ToolCount", "ToolConvert", "ToolLine", "A3", "W1", "B3", "D3"})
+        FActions->SetItemEnabled(item, e);
+    if (!FActions->Action("SearchFind1")->isEnabled())
+        FActions->SetEnabled("SearchFindNext1", false);
+}
+
+void TFormMain::SetSelectionCommands(bool hasSelection) {
+    for (const char* a : {"EditCut1", "EditCopy1", "EditDelete1", "EditDeleteElse1"})
+        FActions->SetEnabled(a, hasSelection);
+}
+
+int TFormMain::CountInstances() { return std::max(1, FCopies->CountInstances()); }
+
+void TFormMain::DisplayHint(const QString& hint) { FPanels->SetText(0, LongHint(hint)); }
+
+// ---- Show, resize, activation ----
+
+void TFormMain::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TFormMain::FormShow() {
+    if (!FOptions.Arguments.isEmpty()) {
+        for (const QString& arg : FOptions.Arguments) {
+            const QFileInfo info(arg);
+            if (!info.exists() || !info.isFile())
+                break;
+            try {
+                LoadDocument(info.absoluteFilePath());
+            } catch (...) {
+                ReportOpenFailure();
+                break;
+            }
+        }
+    } else {
+        AddHistory();
+    }
+    SetSelectionCommands(false);
+    FEditor->SetFocus();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == FEditor && e->type() == QEvent::Resize && !FDestroying) {
+        // A resize that leaves the fold column where every row already is would re-fold nothing:
+        // skipped, so dragging the window edge over a large document stays quick.
+        const int column = FoldColumn();
+        if (FFoldMode == 0 || column != FEditor->DefWrapPos() || !AllRowsFoldAt(column))
+            FormResize();
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+int TFormMain::FoldColumn() const {
+    const TREDaru& ed = *FEditor;
+    if (FFoldMode != 1)
+        return FWrapPos;
+    para::TFoldGeometry g;
+    g.EditorWidth = ed.width();
+    g.LeftMgn = ed.LeftMgn();
+    g.CharWidth = ed.CharWidth();
+    g.VerticalScrollBar = ed.ScrollBars() == ssVertical || ed.ScrollBars() == ssBoth;
+    g.ScrollBarWidth = ed.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &ed);
+    g.FoldMark = (ed.ViewOpt() & voFoldMark) != 0;
+    return para::WindowFoldColumn(g, ed.DefWrapPos());
+}
+
+bool TFormMain::AllRowsFoldAt(int column) {
+    TREDaruCore& ed = Core();
+    for (int r = 0; r < ed.RowCount(); ++r)
+        if (ed.RowAttr(r).WrapPos != column)
+            return false;
+    return true;
+}
+
+void TFormMain::FormResize() {
+    if (FDestroying || !FEditor)
+        return;
+    TREDaru& ed = *FEditor;
+    const bool modified = ed.Edited();
+    if (FFoldMode != 0) {
+        // With nothing to undo or redo the re-fold needs no records (they would hold the whole
+        // document twice). After edits it is recorded, so that undo finds the rows its records name.
+        const bool recording = Core().Recording();
+        if (!Core().CanUndo() && !Core().CanRedo())
+            Core().SetRecording(false);
+        try {
+            para::RefoldAt(Core(), *FParaUi, FoldColumn());
+        } catch (...) {
+            Core().SetRecording(recording);
+            throw;
+        }
+        Core().SetRecording(recording);
+    }
+    if (!modified) {
+        ed.SetEdited(false);
+        SetModifiedPanel(false);
+        SetJumpEnabled(false);
+    }
+}
+
+void TFormMain::SetFoldMode(int mode) {
+    static const char* const names[] = {"EditDontFold1", "EditFoldWindow1", "EditoFoldNum1"};
+    FActions->Action(names[std::clamp(mode, 0, 2)])->setChecked(true);
+    FFoldMode = mode;
+    if (mode == 0) {
+        para::DontFold(Core(), *FParaUi);
+    } else {
+        FEditor->SetOptions(FEditor->Options() | aoAutoFormat);
+        FEditor->SetScrollBars(mode == 1 ? ssVertical : ssBoth);
+        FormResize();
+    }
+    FEditor->update();
+}
+
+void TFormMain::AppActivate() {
+    // A program can switch the input method on and off for a widget but not open or close the
+    // desktop's input method: the mode is kept and handed to the editor, which enables it.
+    FEditor->SetImeMode(FImeMode);
+    if (FEditor->hasFocus())
+        FEditor->SetFocus();
+}
+
+void TFormMain::AppDeactivate() {
+    // The desktop does not tell a program whether its input method is open; the mode the editor
+    // has is what was last set.
+    if (FEditor->ImeMode() == imOpen || FEditor->ImeMode() == imClose)
+        FImeMode = FEditor->ImeMode();
+}
+
+bool TFormMain::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        DisplayHint(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+// ---- Dropped files ----
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls())
+        for (const QUrl& u : e->mimeData()->urls())
+            if (u.isLocalFile()) {
+                e->acceptProposedAction();
+                return;
+            }
+}
+
+void TFormMain::dropEvent(QDropEvent* e) {
+    e->acceptProposedAction();
+    DropUrls(e->mimeData()->urls());
+}
+
+void TFormMain::DropUrls(const QList<QUrl>& urls) {
+    for (const QUrl& u : urls) {
+        if (u.isLocalFile()) {
+            DropFile(u.toLocalFile());
+            return;
+        }
+    }
+}
+
+void TFormMain::DropFile(const QString& file) {
+    if (!IsDocumentEmpty()) {
+        CreateNewEditor(file);
+        return;
+    }
+    try {
+        LoadDocument(file);
+    } catch (...) {
+        ReportOpenFailure();
+    }
+    raise();
+    activateWindow();
+}
+
+// ---- Closing ----
+
+void TFormMain::closeEvent(QCloseEvent* e) {
+    if (FormClose())
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool TFormMain::FormClose() {
+    if (!FEditor->Edited())
+        return true;
+    FDialogs->Beep();
+    const TAnswer a = FDialogs->AskYesNoCancel(this, FFileName + QStringLiteral(" への変更を保存しますか？"));
+    if (a == TAnswer::Cancel)
+        return false;
+    if (a == TAnswer::No)
+        return true;
+    const bool saved = FileSave1Execute();
+    // A cancelled save as, and also a save that failed, keep the window and its changes.
+    if (!saved || FFileName == Untitled()) {
+        if (!FEditor->Edited())
+            FEditor->SetEdited(true);
+        FModifiedShown = false;
+        SetModifiedPanel(true);
+        return false;
+    }
+    return true;
+}
+
+void TFormMain::FormDestroy() {
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
+    FDestroying = true;
+    const bool maximized = isMaximized();
+    const QRect frame(pos(), size());
+    const int foldMode = FFoldMode, wrapPos = FWrapPos;
+    const auto regTxt = FRegTxt;
+    const bool lastFolderRem = FLastFolderRem;
+    const std::string folder = FFolder.toStdString();
+    // One locked write; a file that cannot be written is not reported.
+    FSettings.Update([&](TIniText& ini) {
+        if (ini.ReadBool("Form", "RemLastWin", true)) {
+            if (maximized) {
+                ini.WriteBool("Form", "Maximized", true);
+            } else {
+                ini.WriteBool("Form", "Maximized", false);
+                ini.WriteInteger("Form", "Top", frame.top());
+                ini.WriteInteger("Form", "Left", frame.left());
+                ini.WriteInteger("Form", "Width", frame.width());
+                ini.WriteInteger("Form", "Height", frame.height());
+            }
+        }
+        ini.WriteInteger("Basic", "FoldLine", foldMode);
+        ini.WriteInteger("Basic", "WrapPos", wrapPos);
+        for (int i = 0; i < 10; ++i)
+            ini.WriteCp932("RegTxt", "Text" + std::to_string(i), regTxt[std::size_t(i)]);
+        ini.WriteBool("Basic", "LastFolderRem", lastFolderRem);
+        ini.WriteString("Basic", "DefaultFolder", folder);
+    });
+    THelpWindow::CloseHelp();
+}
+
+// ---- Help ----
+
+void TFormMain::HelpContents1Execute() { THelpWindow::Instance(FProgramDir)->ShowContents(); }
+
+void TFormMain::HelpKeyWord1Execute() { THelpWindow::Instance(FProgramDir)->ShowKeywordSearch(); }
+
+void TFormMain::ShowHelpContext(int number) { THelpWindow::Instance(FProgramDir)->ShowContext(number); }
+
+void TFormMain::HelpAbout1Execute() { FDialogs->About(this); }
+
+} // namespace kolm::window

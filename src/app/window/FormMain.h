@@ -1,0 +1,214 @@
+// The main window: one editor filling the client area, the menus, tool bar and status bar, and the
+// window's life from start-up (settings applied in order) to shutdown (settings written back). The
+// file commands are in FileCommands.cpp, the history in FileHistory.cpp.
+#pragma once
+
+#include "ActionTable.h"
+#include "AppSettings.h"
+#include "FileHistory.h"
+#include "StatusPanels.h"
+#include "WindowServices.h"
+
+#include <app/para/ParaUi.h>
+#include <editor/REDaru.h>
+#include <platform/SettingsFile.h>
+
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QMenu;
+class QToolBar;
+
+namespace kolm::window {
+
+struct TWindowOptions {
+    QString SettingsPath;  // empty: TSettingsFile::DefaultPath()
+    QString ProgramPath;   // the program CreateNewEditor starts; empty: this process's program
+    QString ProgramDir;    // where Readme.txt and the help book are looked for first; empty: the program's
+    QStringList Arguments; // the files named on the command line
+    std::unique_ptr<IWindowDialogs> Dialogs; // empty: the real dialogs
+    std::unique_ptr<ICopies> Copies;         // empty: the registry of running copies
+    std::optional<QRect> WorkArea;           // empty: the primary screen's available area
+};
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFormMain(TWindowOptions options, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    TREDaru& Editor() { return *FEditor; }
+    TREDaruCore& Core() { return FEditor->Core(); }
+    TActionTable& Actions() { return *FActions; }
+    TStatusPanels& Panels() { return *FPanels; }
+    TFileHistory& History() { return *FHistory; }
+    TSettingsFile& Settings() { return FSettings; }
+    const TAppSettings& StartSettings() const { return FStart; }
+    IWindowDialogs& Dialogs() { return *FDialogs; }
+    QToolBar* ToolBar() const { return FToolBar; }
+    QMenu* PopupMenu() const { return FPopupMenu; }
+
+    // ---- State of the window ----
+    const QString& FileName() const { return FFileName; }
+    const QString& Folder() const { return FFolder; }
+    int FoldMode() const { return FFoldMode; }
+    int WrapPos() const { return FWrapPos; }
+    int InstanceNo() const { return FInstanceNo; }
+    int HistoryNum() const { return FHistoryNum; }
+    bool SoftTab() const { return FSoftTab; }
+    TImeMode ImeMode() const { return FImeMode; }
+    bool ClipHisOn() const { return FClipHisOn; }
+    const std::array<std::string, 10>& RegTxt() const { return FRegTxt; }
+    // The document is empty: row 0 holds nothing, not even a paragraph end.
+    bool IsDocumentEmpty() const;
+
+    // ---- The life of the window ----
+    // Opens the files of the command line (run once, when the window is first shown).
+    void FormShow();
+    // Re-folds for the window edge (mode 1) or the fixed column (mode 2); never counts as an edit.
+    void FormResize();
+    // The save prompt; false keeps the window open.
+    bool FormClose();
+    // Writes the window's keys back (once; also run by the destructor).
+    void FormDestroy();
+    void AppActivate();
+    void AppDeactivate();
+    // The long part of a hint in status panel 0.
+    void DisplayHint(const QString& hint);
+    int CountInstances();
+    // Files dropped on the window: the first local file is opened (here when the document is empty,
+    // else in a new copy).
+    void DropUrls(const QList<QUrl>& urls);
+
+    // ---- File commands (FileCommands.cpp) ----
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileCloseOpen1Execute();
+    // True when the document was written (or a save as was accepted and written).
+    bool FileSave1Execute();
+    bool FileSaveAs1Execute();
+    void FileFormatSave1Execute();
+    void InsertFromFileExecute();
+    void OpenReadme1Execute();
+    void FileExit1Execute();
+    // The document load steps; throws when the file cannot be read, with everything released.
+    void LoadDocument(const QString& file);
+    // Starts another copy of the program (with the file, or a new document for an empty name).
+    void CreateNewEditor(const QString& file);
+    bool ActivateOpenCopy(const QString& file);
+    // The whole file as bytes; throws when it cannot be read.
+    static std::string ReadWholeFile(const QString& file);
+    void smnHistoryClick(const QString& path);
+    void AddHistory();
+
+    // ---- Command surface ----
+    void CommandActivate();
+    void SetFoldMode(int mode);
+    void HelpContents1Execute();
+    void HelpKeyWord1Execute();
+    void HelpAbout1Execute();
+    // Opens the help book at a context topic (the dialogs' help buttons).
+    void ShowHelpContext(int number);
+    // Cut, copy, delete and delete-everything-else follow the selection.
+    void SetSelectionCommands(bool hasSelection);
+
+    // Texts of the window that are used as they stand.
+    static QString OpenFailedText() { return QStringLiteral("ファイルを開くことができませんでした。"); }
+    static QString SaveFailedText() { return QStringLiteral("ファイルを保存することができませんでした。"); }
+    static QString ModifiedText() { return QStringLiteral("変更あり"); }
+    static QString OpenFilter();
+    static QString SaveFilter();
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    class TParaUi;
+
+    void FormCreate();
+    void ApplySettings(const TIniText& ini);
+    void ApplyFoldMode();
+    // The fold column of the current mode: from the editor's width in mode 1, FWrapPos in mode 2.
+    int FoldColumn() const;
+    bool AllRowsFoldAt(int column);
+    void ConnectEditor();
+    void ConnectCommands();
+    void SetCaption();
+    void SetModifiedPanel(bool modified);
+    void SetJumpEnabled(bool enabled);
+    // Opens a chosen file here, in another copy, or by bringing the copy that shows it forward.
+    void OpenInSomeWindow(const QString& file);
+    void DropFile(const QString& file);
+    void AfterLoad(const QString& file);
+    void NoteFolder(const QString& file);
+    void ReportOpenFailure();
+    void ReportError(const std::exception& e);
+    QString DataFile(const QString& name) const;
+    std::string LocalName(const QString& file) const;
+    bool SameFileAsShown(const QString& file) const;
+
+    TWindowOptions FOptions;
+    std::unique_ptr<IWindowDialogs> FDialogs;
+    std::unique_ptr<ICopies> FCopies;
+    std::unique_ptr<TParaUi> FParaUi;
+    TSettingsFile FSettings;
+    TAppSettings FStart; // the settings as read at start-up
+    QString FProgramDir;
+
+    TREDaru* FEditor = nullptr;
+    QToolBar* FToolBar = nullptr;
+    QMenu* FPopupMenu = nullptr;
+    std::unique_ptr<TActionTable> FActions;
+    std::unique_ptr<TStatusPanels> FPanels;
+    std::unique_ptr<TFileHistory> FHistory;
+
+    // The state fields of the window.
+    QString FFileName;
+    QString FFolder;
+    bool FLastFolderRem = true;
+    int FFoldMode = 1;
+    int FWrapPos = 70;
+    int FInstanceNo = 1;
+    int FHistoryNum = 10;
+    std::array<std::string, 10> FRegTxt;
+    bool FSoftTab = false;
+    TColor FColLeftMgn = 0;
+    TColor FColQuote = 0, FColURL = 0, FColMail = 0;
+    bool FDspURL = true, FOpenURL = true, FSendMail = true;
+    std::string FQuoteStr;
+    bool FDspQuote = true, FDspTag = true;
+    TImeMode FImeMode = imClose;
+    bool FClipHisOn = true;
+    int FClipHisNum = 20;
+    bool FClipMove = true, FHisToClip = true;
+    TPoint FLastEditPos;
+    bool FIgnoreCase = false;
+    bool FPreviewPrinted = false;
+
+    // What the panels and actions show, so the change handlers (run for every row of a re-fold)
+    // touch the widgets only when something changes.
+    bool FModifiedShown = false;
+    bool FJumpShown = false;
+    int FDocStateShown = -1; // CommandActivate's last "not empty", -1 before the first
+    int FUndoShown = -1, FRedoShown = -1;
+
+    bool FShown = false;
+    bool FDestroying = false;
+    bool FDestroyed = false;
+};
+
+} // namespace kolm::window

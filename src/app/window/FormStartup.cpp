@@ -1,0 +1,121 @@
+// Start-up steps 6 to 17: the settings file applied to the window and the editor, in order.
+#include "FormMain.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace kolm::window {
+
+void TFormMain::ApplySettings(const TIniText& ini) {
+    const QRect work = FOptions.WorkArea ? *FOptions.WorkArea
+                       : QGuiApplication::primaryScreen()
+                           ? QGuiApplication::primaryScreen()->availableGeometry()
+                           : QRect(0, 0, 1024, 768);
+    TAppSettings s;
+    s.Top = work.top();
+    s.Left = work.left();
+    s.Width = width();
+    s.Height = height();
+    s.BanHead = FEditor->BanHead();
+    s.BanEnd = FEditor->BanEnd();
+    ReadSettings(ini, s);
+    Sanitize(s);
+    FStart = s;
+    TREDaru& ed = *FEditor;
+
+    // 7. Placement; each further copy 20 pixels lower and further right.
+    if (s.Maximized) {
+        setWindowState(Qt::WindowMaximized);
+    } else {
+        setWindowState(Qt::WindowNoState);
+        const int offset = (FInstanceNo - 1) * 20;
+        move(s.Left + offset, s.Top + offset);
+        resize(s.Width, s.Height);
+    }
+    // 8. Colours.
+    ed.SetFontColor(s.FontColor);
+    ed.SetColor(s.Color);
+    ed.SetColSelText(s.ColSelText);
+    ed.SetColSelBrush(s.ColSelBrush);
+    ed.SetColCr(s.ColCr);
+    FColURL = s.ColURL;
+    FColMail = s.ColMail;
+    FColQuote = s.ColQuote;
+    FColLeftMgn = s.ColLeftMgn;
+    ed.SetColRowNo(s.ColRowNo);
+    // 9. Soft tabs and the font.
+    FSoftTab = s.SoftTab;
+    QFont font(QString::fromStdString(s.DisplayName));
+    font.setPointSize(s.DisplaySize);
+    ed.setFont(font);
+    // 10. View options.
+    TViewOptions v = ed.ViewOpt();
+    const auto set = [&v](TViewOptions bit, bool on) { v = on ? (v | bit) : (v & ~bit); };
+    set(voCr, s.Cr);
+    set(voTab, s.Tab && !FSoftTab);
+    set(voAnsiSpace, s.AnsiSpace);
+    set(voWrapLine, s.WrapLine);
+    set(voRowNum, s.RowNum);
+    set(voColIndicate, s.ColIndicate);
+    ed.SetViewOpt(v);
+    ed.SetColLeftMgn(s.RowNum ? FColLeftMgn : ed.Color());
+    // 11. Folding and the editor's options.
+    FFoldMode = s.FoldLine;
+    FWrapPos = s.WrapPos;
+    TREDaruOptions o = ed.Options();
+    const auto opt = [&o](TREDaruOptions bit, bool on) { o = on ? (o | bit) : (o & ~bit); };
+    opt(aoFreeCaret, s.FreeCaret);
+    opt(aoWordWrap, s.WordWrap);
+    opt(aoJpnBanBreak, s.JpnBanBreak);
+    ed.SetBanHead(s.BanHead);
+    ed.SetBanEnd(s.BanEnd);
+    // 12.
+    ed.SetRowPich(s.RowPich);
+    ed.SetCharPich(s.CharPich);
+    ed.SetTabSize(s.TabSize);
+    opt(aoAutoIndent, s.AutoIndent);
+    opt(aoAutoJpnIndent, s.AutoJpnIndent);
+    ed.SetOptions(o);
+    // 13.
+    FDspURL = s.DspURL;
+    FOpenURL = s.OpenURL;
+    FSendMail = s.SendMail;
+    FQuoteStr = s.QuoteStr;
+    FDspQuote = s.DspQuote;
+    FDspTag = s.DspTag;
+    FImeMode = s.IME ? imOpen : imClose;
+    ed.SetImeMode(FImeMode);
+    // 14. The clipboard history command exists only while the history is on.
+    FClipHisOn = s.ClipHisOn;
+    FActions->SetEnabled("alInsertClipHis", FClipHisOn);
+    FClipHisNum = s.ClipHisNum;
+    FClipMove = s.ClipMove;
+    FHisToClip = s.HisToClip;
+    // 15.
+    FRegTxt = s.RegTxt;
+    FLastFolderRem = s.LastFolderRem;
+    FFolder = QString::fromStdString(s.DefaultFolder);
+    FHistoryNum = s.HistoryNum;
+    // 16.
+    FActions->ApplyShortcuts(ini);
+}
+
+void TFormMain::ApplyFoldMode() {
+    TREDaru& ed = *FEditor;
+    if (FFoldMode == 0) {
+        ed.SetOptions(ed.Options() & ~aoAutoFormat);
+        ed.SetScrollBars(ssBoth);
+        FActions->Action("EditDontFold1")->setChecked(true);
+    } else if (FFoldMode == 1) {
+        ed.SetOptions(ed.Options() | aoAutoFormat);
+        ed.SetScrollBars(ssVertical);
+        FActions->Action("EditFoldWindow1")->setChecked(true);
+    } else {
+        ed.SetOptions(ed.Options() | aoAutoFormat);
+        ed.SetScrollBars(ssBoth);
+        FActions->Action("EditoFoldNum1")->setChecked(true);
+    }
+}
+
+} // namespace kolm::window

@@ -1,0 +1,25 @@
+// The window entry.
+#include "RunWindow.h"
+
+#include "FormMain.h"
+
+#include <QApplication>
+#include <QStringList>
+
+int RunWindow(int argc, char** argv) { return RunWindow(argc, argv, {}); }
+
+int RunWindow(int argc, char** argv, const kolm::window::TRunOptions& options) {
+    QApplication app(argc, argv);
+    // The application title. Only the name is set: a display name would be appended to the caption.
+    QApplication::setApplicationName(QStringLiteral("KolmEditor"));
+    QApplication::setDesktopFileName(QStringLiteral("kolmeditor"));
+
+    kolm::window::TWindowOptions o;
+    o.SettingsPath = options.SettingsPath;
+    // The command line as given to the program; Qt has taken its own options out of argv.
+    const QStringList args = QApplication::arguments();
+    o.Arguments = args.mid(1);
+    kolm::window::TFormMain form(std::move(o));
+    form.show();
+    return app.exec();
+}

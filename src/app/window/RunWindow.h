@@ -1,0 +1,16 @@
+// The program's window entry: creates the application object and the main window, runs the loop.
+#pragma once
+
+#include <QString>
+
+namespace kolm::window {
+
+struct TRunOptions {
+    QString SettingsPath; // empty: the settings file of the program
+};
+
+} // namespace kolm::window
+
+// Returns the loop's exit code. argv past the program name are the files to open.
+int RunWindow(int argc, char** argv);
+int RunWindow(int argc, char** argv, const kolm::window::TRunOptions& options);

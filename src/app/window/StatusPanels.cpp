@@ -1,0 +1,39 @@
+// Status bar panels as labels with the designed widths.
+#include "StatusPanels.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace kolm::window {
+
+TStatusPanels::TStatusPanels(QStatusBar* bar) {
+    static const int widths[4] = {60, 60, 120, 50};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(bar);
+        l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setContentsMargins(3, 0, 3, 0);
+        l->setTextFormat(Qt::PlainText);
+        if (i == 0) {
+            l->setMinimumWidth(0);
+            l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            bar->addWidget(l, 1);
+        } else {
+            l->setFixedWidth(widths[i]);
+            l->setAlignment(i >= 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            bar->addPermanentWidget(l);
+        }
+        FPanels[std::size_t(i)] = l;
+    }
+}
+
+void TStatusPanels::SetText(int panel, const QString& text) { FPanels[std::size_t(panel)]->setText(text); }
+
+QString TStatusPanels::Text(int panel) const { return FPanels[std::size_t(panel)]->text(); }
+
+QString TStatusPanels::CaretText(int row, int col) {
+    return QStringLiteral("%1行: %2桁").arg(row + 1).arg(col + 1);
+}
+
+} // namespace kolm::window

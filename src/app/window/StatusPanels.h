@@ -1,0 +1,28 @@
+// The four panels of the main window's status bar: 0 the long hint, 1 "変更あり", 2 the caret
+// position, 3 insert or overwrite. Panel 0 stretches over what the others leave (the window width
+// less their 230 pixels and the frames), so it follows every resize by itself.
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class QLabel;
+class QStatusBar;
+
+namespace kolm::window {
+
+class TStatusPanels {
+public:
+    explicit TStatusPanels(QStatusBar* bar);
+
+    void SetText(int panel, const QString& text);
+    QString Text(int panel) const;
+
+    static QString CaretText(int row, int col); // from 0: "1行: 1桁"
+
+private:
+    std::array<QLabel*, 4> FPanels{};
+};
+
+} // namespace kolm::window

@@ -1,0 +1,132 @@
+// The real dialogs (QFileDialog, QMessageBox after a beep) and the registry of running copies.
+#include "WindowServices.h"
+
+#include "AboutBox.h"
+
+#include <platform/RunningCopies.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace kolm::window {
+
+QString QtFilter(const QString& pipeFilter) {
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" means every file on the desktop this filter came from; "*" says so here.
+        if (patterns.trimmed() == QStringLiteral("*.*"))
+            patterns = QStringLiteral("*");
+        QString name = parts[i];
+        // Qt reads the patterns from the last parentheses: a name that already shows them keeps
+        // them and gets the usable form appended.
+        out << name + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+class TQtDialogs : public IWindowDialogs {
+public:
+    void Beep() override { QApplication::beep(); }
+
+    TAnswer AskYesNoCancel(QWidget* parent, const QString& text) override {
+        const auto b = QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                             QMessageBox::Yes);
+        return b == QMessageBox::Yes ? TAnswer::Yes : b == QMessageBox::No ? TAnswer::No : TAnswer::Cancel;
+    }
+
+    bool AskYesNo(QWidget* parent, const QString& text) override {
+        return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    }
+
+    void Warning(QWidget* parent, const QString& text) override {
+        QMessageBox::warning(parent, QApplication::applicationDisplayName(), text);
+    }
+
+    std::optional<QString> Input(QWidget* parent, const QString& caption, const QString& prompt,
+                                 const QString& defaultText) override {
+        bool ok = false;
+        const QString s = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return s;
+    }
+
+    void Information(QWidget* parent, const QString& text) override {
+        QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+    }
+
+    void Error(QWidget* parent, const QString& text) override {
+        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+    }
+
+    std::optional<QString> OpenFileName(QWidget* parent, const TFileDialogSpec& spec) override {
+        QFileDialog d(parent, spec.Title, spec.Folder.isEmpty() ? FLastFolder : spec.Folder, spec.Filter);
+        d.setFileMode(QFileDialog::ExistingFile);
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        return Run(d);
+    }
+
+    std::optional<QString> SaveFileName(QWidget* parent, const TFileDialogSpec& spec) override {
+        QFileDialog d(parent, spec.Title, spec.Folder.isEmpty() ? FLastFolder : spec.Folder, spec.Filter);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setDefaultSuffix(spec.DefaultSuffix);
+        return Run(d);
+    }
+
+    void About(QWidget* parent) override { ShowAboutBox(parent); }
+
+private:
+    std::optional<QString> Run(QFileDialog& d) {
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+            return std::nullopt;
+        FLastFolder = d.directory().absolutePath();
+        return d.selectedFiles().first();
+    }
+
+    QString FLastFolder;
+};
+
+class TRegistryCopies : public ICopies {
+public:
+    TRegistryCopies(const QString& programPath, const QString& folder)
+        : FProgram(programPath), FCopies(folder.isEmpty() ? TRunningCopies::DefaultFolder() : folder) {
+        QObject::connect(&FCopies, &TRunningCopies::activateRequested, [this] {
+            if (OnActivateRequested)
+                OnActivateRequested();
+        });
+        // A copy that cannot register still works alone.
+        FCopies.Register();
+    }
+    ~TRegistryCopies() override { FCopies.Unregister(); }
+
+    int CountInstances() override { return FCopies.IsRegistered() ? FCopies.CountInstances() : 1; }
+    bool ActivateOpenCopy(const QString& file) override { return FCopies.ActivateOpenCopy(file); }
+    bool CreateNewEditor(const QString& file) override { return TRunningCopies::CreateNewEditor(FProgram, file); }
+    void SetCurrentFile(const QString& file) override { FCopies.SetCurrentFile(file); }
+
+private:
+    QString FProgram;
+    TRunningCopies FCopies;
+};
+
+} // namespace
+
+std::unique_ptr<IWindowDialogs> MakeQtDialogs() { return std::make_unique<TQtDialogs>(); }
+
+std::unique_ptr<ICopies> MakeRunningCopies(const QString& programPath, const QString& folder) {
+    return std::make_unique<TRegistryCopies>(programPath, folder);
+}
+
+} // namespace kolm::window

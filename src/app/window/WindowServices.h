@@ -1,0 +1,93 @@
+// What the main window asks of the desktop: its dialogs and message boxes, the other running copies
+// of the program, and the work area. Each is an interface so tests answer the dialogs and count the
+// copies themselves; the real ones are built on Qt and TRunningCopies.
+#pragma once
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace kolm::window {
+
+enum class TAnswer { Yes, No, Cancel };
+
+// A file dialog as the window sets it up; the filter is in Qt's form ("name (*.a *.b);;...").
+struct TFileDialogSpec {
+    QString Title;
+    QString Folder; // empty: wherever the dialog was last used
+    QString Filter;
+    QString DefaultSuffix;
+    bool Save = false; // a save dialog asks before it overwrites
+};
+
+class IWindowDialogs {
+public:
+    virtual ~IWindowDialogs() = default;
+    virtual void Beep() = 0;
+    // A confirmation with Yes, No and Cancel.
+    virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // A confirmation with Yes and No; true for Yes.
+    virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+    // An information box with OK.
+    virtual void Information(QWidget* parent, const QString& text) = 0;
+    // A warning box with OK (rejected input).
+    virtual void Warning(QWidget* parent, const QString& text) = 0;
+    // A one-line input box; nullopt when cancelled.
+    virtual std::optional<QString> Input(QWidget* parent, const QString& caption, const QString& prompt,
+                                         const QString& defaultText) = 0;
+    // A failure the user did not cause (a file that cannot be written), with the system's words.
+    virtual void Error(QWidget* parent, const QString& text) = 0;
+    virtual std::optional<QString> OpenFileName(QWidget* parent, const TFileDialogSpec& spec) = 0;
+    virtual std::optional<QString> SaveFileName(QWidget* parent, const TFileDialogSpec& spec) = 0;
+    // The about box, modal.
+    virtual void About(QWidget* parent) = 0;
+};
+
+// The registry of running copies, seen from one window.
+class ICopies {
+public:
+    virtual ~ICopies() = default;
+    // This copy and every other running one.
+    virtual int CountInstances() = 0;
+    // When a copy (this one included) shows the file, it is asked to come to the front: true.
+    virtual bool ActivateOpenCopy(const QString& file) = 0;
+    // Starts another copy of the program, with the file or without; does not wait.
+    virtual bool CreateNewEditor(const QString& file) = 0;
+    // The file this copy shows, for the others to find (empty: a new document).
+    virtual void SetCurrentFile(const QString& file) = 0;
+    // Set by the window: another copy asked this one to come to the front.
+    std::function<void()> OnActivateRequested;
+};
+
+std::unique_ptr<IWindowDialogs> MakeQtDialogs();
+// Registers this process in the registry folder (the user's default one when empty); programPath is
+// what CreateNewEditor starts.
+std::unique_ptr<ICopies> MakeRunningCopies(const QString& programPath, const QString& folder = QString());
+
+// The hourglass for one scope, restored on every path. `showNow` lets the window system see it
+// before a long operation starts (the request would otherwise wait for the event loop).
+class TBusyCursor {
+public:
+    explicit TBusyCursor(bool showNow = false) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        if (showNow)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+// Converts a filter of the form "name|patterns|name|patterns" ("*.htm;*.html") to Qt's form.
+QString QtFilter(const QString& pipeFilter);
+
+} // namespace kolm::window

@@ -1,0 +1,150 @@
+// A main window on the offscreen platform with answered dialogs, counted copies, a settings file in
+// a temporary folder and a fixed work area.
+#pragma once
+
+#include <app/window/FormMain.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kolm::window::test {
+
+struct TFakeDialogs : IWindowDialogs {
+    int Beeps = 0;
+    std::deque<TAnswer> Answers;                    // AskYesNoCancel; Cancel when none left
+    std::deque<std::optional<QString>> OpenNames;   // nullopt: cancelled
+    std::deque<std::optional<QString>> SaveNames;
+    std::vector<QString> Messages;                  // information, warning and error texts in turn
+    std::vector<QString> Questions;
+    std::vector<TFileDialogSpec> Specs;
+    int Abouts = 0;
+
+    void Beep() override { ++Beeps; }
+    TAnswer AskYesNoCancel(QWidget*, const QString& text) override {
+        Questions.push_back(text);
+        if (Answers.empty())
+            return TAnswer::Cancel;
+        const TAnswer a = Answers.front();
+        Answers.pop_front();
+        return a;
+    }
+    bool AskYesNo(QWidget*, const QString& text) override {
+        Questions.push_back(text);
+        return true;
+    }
+    void Information(QWidget*, const QString& text) override { Messages.push_back(text); }
+    void Warning(QWidget*, const QString& text) override { Messages.push_back(text); }
+    void Error(QWidget*, const QString& text) override { Messages.push_back(QStringLiteral("error: ") + text); }
+    std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> OpenFileName(QWidget*, const TFileDialogSpec& spec) override {
+        Specs.push_back(spec);
+        if (OpenNames.empty())
+            return std::nullopt;
+        auto n = OpenNames.front();
+        OpenNames.pop_front();
+        return n;
+    }
+    std::optional<QString> SaveFileName(QWidget*, const TFileDialogSpec& spec) override {
+        Specs.push_back(spec);
+        if (SaveNames.empty())
+            return std::nullopt;
+        auto n = SaveNames.front();
+        SaveNames.pop_front();
+        return n;
+    }
+    void About(QWidget*) override { ++Abouts; }
+};
+
+struct TFakeCopies : ICopies {
+    int Count = 1;
+    QStringList OtherCopiesShow; // files other copies show
+    QStringList Started;          // CreateNewEditor calls ("" for a new document)
+    QStringList Activated;
+    QString Current;
+
+    int CountInstances() override { return Count; }
+    bool ActivateOpenCopy(const QString& file) override {
+        if (!OtherCopiesShow.contains(file))
+            return false;
+        Activated << file;
+        return true;
+    }
+    bool CreateNewEditor(const QString& file) override {
+        Started << file;
+        return true;
+    }
+    void SetCurrentFile(const QString& file) override { Current = file; }
+};
+
+inline std::string ReadBytes(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const QString& path, const std::string& bytes) {
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out << bytes;
+}
+
+class WindowFixture : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QRect WorkArea{30, 40, 1600, 1000};
+    TFakeDialogs* Dialogs = nullptr;
+    TFakeCopies* Copies = nullptr;
+    std::unique_ptr<TFormMain> Form;
+
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+    QString IniPath() const { return Path(QStringLiteral("kolmeditor.ini")); }
+    void WriteIni(const std::string& text) { WriteBytes(IniPath(), text); }
+    std::string Ini() const { return ReadBytes(IniPath()); }
+
+    // A window as the program creates it; show() runs FormShow with the arguments.
+    TFormMain& Make(QStringList args = {}, int copies = 1, bool show = true) {
+        TWindowOptions o;
+        o.SettingsPath = IniPath();
+        o.ProgramDir = Dir.path();
+        o.ProgramPath = QStringLiteral("/nonexistent/kolmeditor");
+        o.Arguments = std::move(args);
+        auto d = std::make_unique<TFakeDialogs>();
+        auto c = std::make_unique<TFakeCopies>();
+        c->Count = copies;
+        Dialogs = d.get();
+        Copies = c.get();
+        o.Dialogs = std::move(d);
+        o.Copies = std::move(c);
+        o.WorkArea = WorkArea;
+        Form = std::make_unique<TFormMain>(std::move(o));
+        if (show) {
+            Form->show();
+            QApplication::processEvents();
+        }
+        return *Form;
+    }
+
+    // Rows of the editor in the "ab\r|cd" notation.
+    std::string Rows() {
+        std::string out;
+        TREDaruCore& ed = Form->Core();
+        for (int i = 0; i < ed.RowCount(); ++i)
+            out += (i ? "|" : "") + ed.Rows(i);
+        return out;
+    }
+
+    void Type(const std::string& bytes) { Form->Core().InsertText(bytes); }
+};
+
+} // namespace kolm::window::test

@@ -1,0 +1,357 @@
+// File commands, the load steps and their failure paths, the close prompt, dropped files and
+// resizing.
+#include "WindowFixture.h"
+
+#include <DocFixture.h>
+
+#include <QAction>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kolm;
+using namespace kolm::window;
+using namespace kolm::window::test;
+using kolm::test::Sjis;
+
+namespace {
+
+class FilesTest : public WindowFixture {
+protected:
+    QString MakeFile(const QString& name, const std::string& bytes) {
+        WriteBytes(Path(name), bytes);
+        return Path(name);
+    }
+    // Nothing of a command may stay behind it: no hourglass, no update lock.
+    void ExpectReleased() {
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(Form->Core().UpdateLocked());
+    }
+};
+
+TEST_F(FilesTest, CommandLineFilesLoadInTurnAndEndAtTheFirstThatIsNoFile) {
+    const QString a = MakeFile("a.txt", Sjis("日本語\r\nabc\r\n"));
+    const QString b = MakeFile("b.txt", "second\r\n");
+    TFormMain& f = Make({a, b, Path("missing.txt"), a});
+    EXPECT_EQ(f.FileName(), b);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("KolmEditor - ") + b);
+    EXPECT_EQ(Rows(), "second\r|");
+    EXPECT_EQ(f.History().Paths(), (QStringList{b, a}));
+    EXPECT_EQ(Copies->Current, b);
+    EXPECT_FALSE(f.Editor().Edited());
+    EXPECT_EQ(f.Panels().Text(1), QString());
+    EXPECT_EQ(f.Panels().Text(2), QStringLiteral("1行: 1桁"));
+    EXPECT_EQ(f.Folder(), Dir.path());
+    EXPECT_TRUE(f.Actions().Action("EditSelectAll1")->isEnabled());
+    EXPECT_FALSE(f.Actions().Action("EditCut1")->isEnabled());
+    ExpectReleased();
+}
+
+TEST_F(FilesTest, OpenFromAnEmptyWindowLoadsHereAndFromAFullOneStartsACopy) {
+    const QString a = MakeFile("a.txt", "alpha\r\n");
+    const QString b = MakeFile("b.txt", "beta\r\n");
+    TFormMain& f = Make();
+    Dialogs->OpenNames = {a, b};
+    f.FileOpen1Execute();
+    EXPECT_EQ(f.FileName(), a);
+    EXPECT_TRUE(Copies->Started.isEmpty());
+    f.FileOpen1Execute();
+    EXPECT_EQ(Copies->Started, QStringList{b});
+    EXPECT_EQ(f.FileName(), a);
+    EXPECT_EQ(Rows(), "alpha\r|");
+    EXPECT_EQ(Dialogs->Specs.back().Folder, Dir.path());
+    EXPECT_TRUE(Dialogs->Specs.back().Filter.startsWith(QStringLiteral("テキストファイル(*.txt) (*.txt);;")));
+    ExpectReleased();
+}
+
+TEST_F(FilesTest, OpeningAFileAnotherCopyShows) {
+    const QString a = MakeFile("a.txt", "alpha\r\n");
+    const QString b = MakeFile("b.txt", "beta\r\n");
+    // From a window with text: the other copy comes forward, this one is unchanged.
+    TFormMain& f = Make({a});
+    Copies->OtherCopiesShow = {b};
+    Dialogs->OpenNames = {b};
+    f.FileOpen1Execute();
+    EXPECT_EQ(Copies->Activated, QStringList{b});
+    EXPECT_TRUE(Copies->Started.isEmpty());
+    EXPECT_EQ(f.FileName(), a);
+    EXPECT_TRUE(f.isVisible());
+    // From an empty window: the window closes (and still records the file).
+    TFormMain& g = Make();
+    Copies->OtherCopiesShow = {b};
+    Dialogs->OpenNames = {b};
+    g.FileOpen1Execute();
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(g.History().Paths().value(0), b);
+}
+
+TEST_F(FilesTest, OpeningTheFileThisEmptyWindowShowsKeepsTheWindow) {
+    const QString e = MakeFile("empty.txt", "");
+    TFormMain& f = Make({e});
+    Dialogs->OpenNames = {e};
+    f.FileOpen1Execute();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.FileName(), e);
+    EXPECT_TRUE(Copies->Started.isEmpty());
+}
+
+TEST_F(FilesTest, FilesThatCannotBeOpenedLeaveTheWindowAsItWas) {
+    const QString a = MakeFile("a.txt", "alpha\r\n");
+    const QString denied = MakeFile("denied.txt", "secret\r\n");
+    ::chmod(denied.toLocal8Bit().constData(), 0);
+    const QString fifo = Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    QDir(Dir.path()).mkdir(QStringLiteral("folder"));
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    std::vector<Case> cases = {{"missing", Path("gone.txt")},
+                               {"folder", Path("folder")},
+                               {"pipe", fifo},
+                               {"below a file", a + QStringLiteral("/x.txt")}};
+    if (::access(denied.toLocal8Bit().constData(), R_OK) != 0) // root reads everything
+        cases.push_back({"permission denied", denied});
+    TFormMain& f = Make({a});
+    Type("x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialogs->Messages.clear();
+        Dialogs->Answers = {TAnswer::No}; // load here without saving
+        Dialogs->OpenNames = {c.path};
+        f.FileCloseOpen1Execute();
+        EXPECT_EQ(Dialogs->Messages, std::vector<QString>{TFormMain::OpenFailedText()});
+        EXPECT_EQ(f.FileName(), a);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("KolmEditor - ") + a);
+        EXPECT_EQ(Rows(), "xalpha\r|");
+        EXPECT_TRUE(f.Editor().Edited());
+        ExpectReleased();
+    }
+}
+
+TEST_F(FilesTest, AFileThatFailsWhileItIsReadMakesTheWindowANewDocument) {
+    // /proc/self/mem opens but cannot be read from its start.
+    const QString mem = QStringLiteral("/proc/self/mem");
+    const QString a = MakeFile("a.txt", "alpha\r\n");
+    TFormMain& f = Make({a});
+    Dialogs->OpenNames = {mem};
+    f.FileCloseOpen1Execute();
+    EXPECT_EQ(Dialogs->Messages, std::vector<QString>{TFormMain::OpenFailedText()});
+    EXPECT_EQ(Rows(), "");
+    EXPECT_EQ(f.FileName(), QStringLiteral("untitled.txt"));
+    EXPECT_EQ(ReadBytes(a), "alpha\r\n");
+    ExpectReleased();
+}
+
+TEST_F(FilesTest, SaveWritesTheFileAndAFailureKeepsTheChanges) {
+    const QString sub = Path("sub");
+    QDir(Dir.path()).mkdir(QStringLiteral("sub"));
+    const QString a = sub + QStringLiteral("/a.txt");
+    WriteBytes(a, Sjis("日本\r\n"));
+    TFormMain& f = Make({a});
+    Type("x");
+    EXPECT_EQ(f.Panels().Text(1), TFormMain::ModifiedText());
+    EXPECT_TRUE(f.FileSave1Execute());
+    EXPECT_EQ(ReadBytes(a), "x" + Sjis("日本\r\n"));
+    EXPECT_FALSE(f.Editor().Edited());
+    EXPECT_EQ(f.Panels().Text(1), QString());
+    // The folder goes away: the save fails, says why, and the document stays modified.
+    Type("y");
+    QFile::remove(a);
+    QDir(Dir.path()).rmdir(QStringLiteral("sub"));
+    EXPECT_FALSE(f.FileSave1Execute());
+    ASSERT_EQ(Dialogs->Messages.size(), 1u);
+    EXPECT_TRUE(Dialogs->Messages[0].startsWith(QStringLiteral("error: ")));
+    EXPECT_TRUE(f.Editor().Edited());
+    EXPECT_EQ(f.Panels().Text(1), TFormMain::ModifiedText());
+    ExpectReleased();
+}
+
+TEST_F(FilesTest, SaveOfANewDocumentAsksForANameAndCancellingKeepsUntitled) {
+    TFormMain& f = Make();
+    Type("abc");
+    EXPECT_FALSE(f.FileSave1Execute());
+    EXPECT_EQ(f.FileName(), QStringLiteral("untitled.txt"));
+    ASSERT_EQ(Dialogs->Specs.size(), 1u);
+    EXPECT_EQ(Dialogs->Specs[0].Title, QStringLiteral("名前を付けて保存"));
+    EXPECT_EQ(Dialogs->Specs[0].DefaultSuffix, QStringLiteral("txt"));
+    EXPECT_TRUE(Dialogs->Specs[0].Filter.endsWith(QStringLiteral("全てのファイル(*.*) (*)")));
+
+    const QString n = Path("new.txt");
+    Dialogs->SaveNames = {n};
+    EXPECT_TRUE(f.FileSave1Execute());
+    EXPECT_EQ(ReadBytes(n), "abc");
+    EXPECT_EQ(f.FileName(), n);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("KolmEditor - ") + n);
+    EXPECT_EQ(f.History().Paths(), QStringList{n});
+    EXPECT_EQ(Copies->Current, n);
+    EXPECT_FALSE(f.Editor().Edited());
+}
+
+TEST_F(FilesTest, ClosePrompt) {
+    struct Case {
+        const char* name;
+        std::vector<TAnswer> answers;
+        bool saveAsGivesName;
+        bool closes;
+    };
+    for (const Case& c : {Case{"cancel", {TAnswer::Cancel}, false, false}, Case{"no", {TAnswer::No}, false, true},
+                          Case{"yes, save as cancelled", {TAnswer::Yes}, false, false},
+                          Case{"yes, saved", {TAnswer::Yes}, true, true}}) {
+        SCOPED_TRACE(c.name);
+        TFormMain& f = Make();
+        Type("text");
+        Dialogs->Answers.assign(c.answers.begin(), c.answers.end());
+        if (c.saveAsGivesName)
+            Dialogs->SaveNames = {Path("saved.txt")};
+        EXPECT_EQ(f.close(), c.closes);
+        EXPECT_EQ(Dialogs->Questions, std::vector<QString>{QStringLiteral("untitled.txt への変更を保存しますか？")});
+        EXPECT_EQ(Dialogs->Beeps, 1);
+        if (!c.closes) {
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(f.Editor().Edited());
+            EXPECT_EQ(f.Panels().Text(1), TFormMain::ModifiedText());
+        }
+    }
+    EXPECT_EQ(ReadBytes(Path("saved.txt")), "text");
+}
+
+TEST_F(FilesTest, CloseAndOpenAsksFirstAndStopsWhenTheSaveDidNotHappen) {
+    const QString a = MakeFile("a.txt", "alpha\r\n");
+    TFormMain& f = Make();
+    Type("draft");
+    Dialogs->Answers = {TAnswer::Yes};
+    Dialogs->OpenNames = {a};
+    f.FileCloseOpen1Execute(); // Yes, then the save-as dialog is cancelled: no open dialog
+    EXPECT_EQ(Rows(), "draft");
+    EXPECT_EQ(Dialogs->OpenNames.size(), 1u);
+    Dialogs->Answers = {TAnswer::No};
+    f.FileCloseOpen1Execute();
+    EXPECT_EQ(Rows(), "alpha\r|");
+    EXPECT_EQ(f.FileName(), a);
+    EXPECT_TRUE(Copies->Started.isEmpty()); // close and open never looks for other copies
+}
+
+TEST_F(FilesTest, FormattedSaveWritesTheFoldedRowsAsLinesAndShowsTheWrittenFile) {
+    WriteIni("[Basic]\nFoldLine=2\nWrapPos=10\n");
+    const QString a = MakeFile("a.txt", "abcdefghijklmnopqrstuvwxyz\r\n\tx\r\n");
+    TFormMain& f = Make({a});
+    ASSERT_GT(f.Core().RowCount(), 3);
+    Dialogs->SaveNames = {Path("formatted")};
+    f.FileFormatSave1Execute();
+    const QString written = Path("formatted.txt");
+    EXPECT_EQ(Dialogs->Specs.back().Title, QStringLiteral("a.txt に整形を加えた結果を保存..."));
+    const std::string bytes = ReadBytes(written);
+    EXPECT_NE(bytes.find("\r\n"), bytes.find("\r\n\r\n")); // several lines
+    EXPECT_LT(bytes.find("\r\n"), std::size_t(12));          // the first row became a line
+    EXPECT_EQ(bytes.find('\t'), std::string::npos);          // tabs as spaces
+    EXPECT_EQ(f.FileName(), written);
+    EXPECT_EQ(f.History().Paths().value(0), written);
+    EXPECT_FALSE(f.Core().CanUndo());
+    EXPECT_FALSE(f.Editor().Edited());
+    EXPECT_EQ(ReadBytes(a), "abcdefghijklmnopqrstuvwxyz\r\n\tx\r\n");
+    // A place that cannot be written.
+    Dialogs->SaveNames = {Path("nofolder/x.txt")};
+    f.FileFormatSave1Execute();
+    EXPECT_EQ(Dialogs->Messages.back(), TFormMain::SaveFailedText());
+    EXPECT_EQ(f.FileName(), written);
+    ExpectReleased();
+}
+
+TEST_F(FilesTest, InsertFromFileInsertsAtTheCaretAndAFailureIsReported) {
+    const QString part = MakeFile("part.txt", Sjis("挿入"));
+    const QString a = MakeFile("a.txt", "ab\r\n");
+    TFormMain& f = Make({a});
+    f.Core().SetCaretPos({1, 0});
+    Dialogs->OpenNames = {part, Path("gone.txt")};
+    f.InsertFromFileExecute();
+    EXPECT_EQ(Rows(), "a" + Sjis("挿入") + "b\r|");
+    EXPECT_TRUE(Dialogs->Specs.back().Folder.isEmpty()); // starts where the dialog was last used
+    f.InsertFromFileExecute();
+    ASSERT_EQ(Dialogs->Messages.size(), 1u);
+    EXPECT_TRUE(Dialogs->Messages[0].startsWith(QStringLiteral("error: ")));
+    ExpectReleased();
+}
+
+TEST_F(FilesTest, ReadmeOpensInANewCopyOrIsReportedMissing) {
+    TFormMain& f = Make();
+    f.OpenReadme1Execute();
+    // The fixture's program folder has none, and nothing may be installed under the data folder.
+    if (Copies->Started.isEmpty()) {
+        EXPECT_EQ(Dialogs->Messages, std::vector<QString>{QStringLiteral("Readme.txt が見つかりません。")});
+        EXPECT_EQ(Dialogs->Beeps, 1);
+    }
+    MakeFile("Readme.txt", "read me\r\n");
+    f.OpenReadme1Execute();
+    EXPECT_EQ(Copies->Started.value(Copies->Started.size() - 1), Path("Readme.txt"));
+    // New, too, always starts a copy.
+    f.FileNew1Execute();
+    EXPECT_EQ(Copies->Started.last(), QString());
+}
+
+TEST_F(FilesTest, DroppedFiles) {
+    const QString a = MakeFile("a.txt", "alpha\r\n");
+    const QString b = MakeFile("b.txt", "beta\r\n");
+    TFormMain& f = Make();
+    // Only the first local file of a drop counts.
+    const auto drop = [&](const QString& file) {
+        f.DropUrls({QUrl(QStringLiteral("https://example.org/x.txt")), QUrl::fromLocalFile(file), QUrl::fromLocalFile(a)});
+    };
+    drop(Path("folder-that-is-not-there"));
+    EXPECT_EQ(Dialogs->Messages, std::vector<QString>{TFormMain::OpenFailedText()});
+    drop(a);
+    EXPECT_EQ(f.FileName(), a);
+    drop(b);
+    EXPECT_EQ(Copies->Started, QStringList{b});
+    EXPECT_EQ(f.FileName(), a);
+    ExpectReleased();
+}
+
+TEST_F(FilesTest, ResizingRefoldsWithoutCountingAsAnEdit) {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += Sjis("吾輩は猫である。名前はまだ無い。") + "\r\n";
+    const QString a = MakeFile("a.txt", text);
+    TFormMain& f = Make({a});
+    const int wide = f.Editor().DefWrapPos();
+    f.resize(400, 500);
+    QApplication::processEvents();
+    EXPECT_LT(f.Editor().DefWrapPos(), wide);
+    EXPECT_FALSE(f.Editor().Edited());
+    EXPECT_FALSE(f.Core().CanUndo()); // a fresh document gains no undo records by a re-fold
+    EXPECT_EQ(f.Panels().Text(1), QString());
+    EXPECT_FALSE(f.Actions().Action("alJumpToLastEditPos")->isEnabled());
+    // A modified document stays modified.
+    Type("x");
+    f.resize(500, 500);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.Editor().Edited());
+    EXPECT_EQ(f.Panels().Text(1), TFormMain::ModifiedText());
+    // Undo goes back through the re-fold to the text as loaded.
+    while (f.Core().CanUndo())
+        f.Editor().Undo();
+    f.Core().CheckInvariants();
+    EXPECT_EQ(f.Core().Text(), text);
+    // Too narrow for three columns: the fold column stays.
+    const int before = f.Editor().DefWrapPos();
+    f.Editor().resize(30, 200);
+    EXPECT_EQ(f.Editor().DefWrapPos(), before);
+    f.Core().CheckInvariants();
+}
+
+TEST_F(FilesTest, FoldModesSwitchFromTheMenu) {
+    const QString a = MakeFile("a.txt", std::string(200, 'a') + "\r\n");
+    TFormMain& f = Make({a});
+    ASSERT_GT(f.Core().RowCount(), 2);
+    f.Actions().Action("EditDontFold1")->trigger();
+    EXPECT_EQ(f.FoldMode(), 0);
+    EXPECT_EQ(f.Core().RowCount(), 2);
+    EXPECT_EQ(f.Editor().ScrollBars(), ssBoth);
+    f.Actions().Action("EditFoldWindow1")->trigger();
+    EXPECT_EQ(f.FoldMode(), 1);
+    EXPECT_GT(f.Core().RowCount(), 2);
+    EXPECT_EQ(f.Editor().ScrollBars(), ssVertical);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// Boxes, beep, hourglass and scroll bars of the paragraph and edit commands on Qt.
+#include "ParaUiQt.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace kolm::paraui {
+
+QString BoxText(const std::string& utf8) {
+    QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+TParaUiQt::TParaUiQt(TREDaru& editor, QWidget* dialogParent) : FEditor(editor), FDialogParent(dialogParent) {}
+
+TParaUiQt::~TParaUiQt() {
+    // A command that died between BeginBusy and EndBusy must not leave the hourglass behind.
+    while (FBusyDepth > 0)
+        EndBusy();
+}
+
+QWidget* TParaUiQt::DialogParent() const {
+    return FDialogParent ? FDialogParent : FEditor.window();
+}
+
+bool TParaUiQt::Ask(const std::string& text) {
+    const QString t = BoxText(text);
+    if (AskHook) return AskHook(t);
+    return QMessageBox::question(DialogParent(), QGuiApplication::applicationDisplayName(), t,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::optional<std::string> TParaUiQt::Input(const std::string& caption, const std::string& prompt,
+                                            const std::string& defaultText) {
+    const QString c = BoxText(caption), p = BoxText(prompt), d = BoxText(defaultText);
+    std::optional<QString> typed;
+    if (InputHook) {
+        typed = InputHook(c, p, d);
+    } else {
+        bool ok = false;
+        const QString s = QInputDialog::getText(DialogParent(), c, p, QLineEdit::Normal, d, &ok);
+        if (ok) typed = s;
+    }
+    if (!typed) return std::nullopt;
+    // The interface carries UTF-8; the commands convert it to the document's code page and count
+    // what it cannot hold.
+    const QByteArray u = typed->toUtf8();
+    return std::string(u.constData(), std::size_t(u.size()));
+}
+
+void TParaUiQt::Message(const std::string& text) {
+    const QString t = BoxText(text);
+    if (WarningHook)
+        WarningHook(t);
+    else
+        QMessageBox::warning(DialogParent(), QGuiApplication::applicationDisplayName(), t);
+}
+
+void TParaUiQt::Information(const std::string& text) {
+    const QString t = BoxText(text);
+    if (InformationHook)
+        InformationHook(t);
+    else
+        QMessageBox::information(DialogParent(), QGuiApplication::applicationDisplayName(), t);
+}
+
+void TParaUiQt::Beep() {
+    if (BeepHook)
+        BeepHook();
+    else
+        QApplication::beep();
+}
+
+void TParaUiQt::BeginBusy() {
+    // Qt keeps override cursors on a stack, so nested levels restore in order.
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    ++FBusyDepth;
+}
+
+void TParaUiQt::EndBusy() {
+    if (FBusyDepth == 0) return;
+    --FBusyDepth;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+para::TScrollBars TParaUiQt::ScrollBars() const {
+    switch (FEditor.ScrollBars()) {
+    case ssNone:
+        return para::TScrollBars::None;
+    case ssHorizontal:
+        return para::TScrollBars::Horizontal;
+    case ssVertical:
+        return para::TScrollBars::Vertical;
+    case ssBoth:
+        break;
+    }
+    return para::TScrollBars::Both;
+}
+
+void TParaUiQt::SetScrollBars(para::TScrollBars bars) {
+    switch (bars) {
+    case para::TScrollBars::None:
+        FEditor.SetScrollBars(ssNone);
+        break;
+    case para::TScrollBars::Horizontal:
+        FEditor.SetScrollBars(ssHorizontal);
+        break;
+    case para::TScrollBars::Vertical:
+        FEditor.SetScrollBars(ssVertical);
+        break;
+    case para::TScrollBars::Both:
+        FEditor.SetScrollBars(ssBoth);
+        break;
+    }
+}
+
+void TParaUiQt::CharactersLeftOut(std::size_t count) {
+    Beep();
+    if (OnCharactersLeftOut) OnCharactersLeftOut(count);
+}
+
+} // namespace kolm::paraui

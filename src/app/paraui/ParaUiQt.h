@@ -1,0 +1,68 @@
+// The main window's boxes, beep, hourglass and scroll bars for the paragraph commands and the edit
+// commands, on Qt. Every box goes through a replaceable hook, so tests answer them without a
+// modal loop; without a hook the real QMessageBox or QInputDialog is shown.
+#pragma once
+
+#include <app/para/ParaUi.h>
+#include <editor/REDaru.h>
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace kolm::paraui {
+
+// UTF-8 text with CR LF line breaks (the commands' fixed texts) as a QString for a widget.
+QString BoxText(const std::string& utf8);
+
+class TParaUiQt : public para::IParaUi {
+public:
+    // Boxes open over dialogParent; nullptr: the editor's top-level window.
+    explicit TParaUiQt(TREDaru& editor, QWidget* dialogParent = nullptr);
+    ~TParaUiQt() override;
+    TParaUiQt(const TParaUiQt&) = delete;
+    TParaUiQt& operator=(const TParaUiQt&) = delete;
+
+    // ---- Hooks: set one to answer its box instead of showing it ----
+    std::function<bool(const QString& text)> AskHook;
+    // nullopt for Cancel.
+    std::function<std::optional<QString>(const QString& caption, const QString& prompt,
+                                         const QString& defaultText)>
+        InputHook;
+    std::function<void(const QString& text)> WarningHook;
+    std::function<void(const QString& text)> InformationHook;
+    std::function<void()> BeepHook;
+    // After the beep for characters left out of typed text (the window's status bar).
+    std::function<void(std::size_t count)> OnCharactersLeftOut;
+
+    // ---- IParaUi ----
+    bool Ask(const std::string& text) override;
+    std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
+                                     const std::string& defaultText) override;
+    void Message(const std::string& text) override;
+    void Beep() override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    para::TScrollBars ScrollBars() const override;
+    void SetScrollBars(para::TScrollBars bars) override;
+    void CharactersLeftOut(std::size_t count) override;
+
+    // An information box with OK (results and not-found notices).
+    void Information(const std::string& text);
+
+    // Hourglass levels this object holds; the cursor is normal again at 0.
+    int BusyDepth() const { return FBusyDepth; }
+    QWidget* DialogParent() const;
+
+private:
+    TREDaru& FEditor;
+    QWidget* FDialogParent;
+    int FBusyDepth = 0;
+};
+
+} // namespace kolm::paraui

@@ -1,14 +1,893 @@
-// Folding: placeholder until the fold engine lands.
-#include "REDaruCore.h"
+// Re-folding: redistributing a paragraph over rows after a change, through the row primitives so
+// that folding is recorded in the edit's undo group. Also the whole-document fold and join.
+//
+// The literal fold (FoldRowLiteral) walks from the changed row to the end of its paragraph and
+// rewrites each row it passes twice; the whole-document loop calls it for every row, which is
+// quadratic in the rows of a paragraph. The fast form leaves exactly the same rows:
+// - The outcome of the step at a row depends only on that row (text and record), the next row's
+//   text and whether it is the last row. The document loop remembers which steps change nothing
+//   and skips them until one of their two rows changes: run again, they would change nothing.
+// - A walk holds the row it is folding outside the store and writes each row once, with its final
+//   text, so the rest of a long paragraph is not copied down from row to row.
+#include "FoldInternal.h"
+
+#include <cp932/ByteClass.h>
+
+#include <climits>
+#include <cstring>
+#include <stdexcept>
 
 namespace kolm {
-void TREDaruCore::FoldRow(int) {}
-void TREDaruCore::FoldRowLiteral(int) {}
-void TREDaruCore::SetRowWrapPos(int index, int width) { RowAttr(index).WrapPos = std::int16_t(width); }
-void TREDaruCore::RefoldAll() {}
-void TREDaruCore::FoldAll() {}
-void TREDaruCore::UnfoldAll() {}
-int TREDaruCore::FindBreak(std::string_view, int width, int) { return width; }
-void TREDaruCore::MoveAttrsDown(int, int, int) {}
-void TREDaruCore::MoveAttrsUp(int, int, int) {}
+
+namespace {
+
+constexpr std::uint8_t Unknown = 0;
+constexpr std::uint8_t StableNext = 1; // changed nothing and went on to the next row
+constexpr std::uint8_t StableStop = 2; // changed nothing and ended the walk
+
+// Restores the update lock on every path, and repaints once when the caller had none.
+class TLockGuard {
+public:
+    explicit TLockGuard(TREDaruCore& ed) : FEd(ed), FOld(ed.UpdateLocked()) { ed.SetUpdateLock(true); }
+    ~TLockGuard() {
+        FEd.SetUpdateLock(FOld);
+        FEd.UpdateScrollBars();
+        FEd.RepaintAll();
+    }
+    TLockGuard(const TLockGuard&) = delete;
+    TLockGuard& operator=(const TLockGuard&) = delete;
+
+private:
+    TREDaruCore& FEd;
+    bool FOld;
+};
+
+} // namespace
+
+// What the document loop knows about each row's step: Unknown, or found (or proved) to change
+// nothing, in which case Q holds how many leading bytes of the next row its outcome reads (the
+// next row may change beyond them). All steps in [walk start, ScanFrom) are StableNext, so a walk
+// jumps over them at once.
+struct FoldEngine::Tracker {
+    struct Entry {
+        std::uint8_t S = Unknown;
+        int Q = 0;
+    };
+    GapVector<Entry> Rows;
+    int ScanFrom = 0;
+
+    void Reset(int n) {
+        Rows.clear();
+        // Room for the rows folding adds, so that the list seldom grows.
+        Rows.reserve(std::size_t(n) * 2 + 64);
+        for (int i = 0; i < n; ++i)
+            Rows.push_back(Entry());
+        ScanFrom = 0;
+    }
+    int Size() const { return int(Rows.size()); }
+    std::uint8_t Get(int j) const { return j >= 0 && j < Size() ? Rows[std::size_t(j)].S : Unknown; }
+    void Set(int j, std::uint8_t v, int q) {
+        if (j >= 0 && j < Size()) Rows[std::size_t(j)] = {v, q};
+    }
+    void Invalidate(int j) {
+        if (j < 0 || j >= Size()) return;
+        Rows[std::size_t(j)].S = Unknown;
+        ScanFrom = std::min(ScanFrom, j);
+    }
+    void InsertEntry(int j) {
+        if (j < 0 || j > Size()) return;
+        Rows.insert(std::size_t(j), Entry());
+        ScanFrom = std::min(ScanFrom, j);
+    }
+    void EraseEntry(int j) {
+        if (j < 0 || j >= Size()) return;
+        Rows.erase(std::size_t(j));
+        if (j < ScanFrom) --ScanFrom;
+    }
+    // Row r now holds new text whose first `kept` bytes are those the step above it read, and
+    // `len` bytes in all (INT_MAX for both: unchanged).
+    void Check(int r, int kept, int len) {
+        if (Get(r - 1) != Unknown) {
+            const int q = Rows[std::size_t(r - 1)].Q;
+            if (q > kept || q > len) Invalidate(r - 1);
+        }
+        Invalidate(r);
+    }
+};
+
+void FoldEngine::Changed(int row) {
+    if (FTracker) {
+        FTracker->Invalidate(row - 1);
+        FTracker->Invalidate(row);
+    }
+}
+
+void FoldEngine::Inserted(int row) {
+    if (FTracker) {
+        FTracker->InsertEntry(row);
+        FTracker->Invalidate(row - 1);
+    }
+}
+
+void FoldEngine::Removed(int row) {
+    if (FTracker) {
+        FTracker->EraseEntry(row);
+        FTracker->Invalidate(row - 1);
+    }
+}
+
+void FoldEngine::Settle(int row, std::uint8_t status, int dep) {
+    if (FTracker) {
+        FTracker->Set(row, status, dep);
+        if (status == StableNext && row == FTracker->ScanFrom) FTracker->ScanFrom = row + 1;
+    }
+}
+
+int FoldEngine::Window(int w, int indent) const {
+    // Columns a search can read: the width, every hang the budget allows, the character after
+    // the last one tested and a tab's span at the row start.
+    const long long n = (long long)std::max(w, indent) + std::max(E.FWrapTrailBytes, 0) + E.FTabSize + 8;
+    return int(std::min<long long>(n, INT_MAX / 8));
+}
+
+// Run writes rows once with their final text, so it needs handlers that do not rewrite rows
+// being inserted and no per-byte colours or ranges to carry along.
+bool FoldEngine::CanRun(int row) const {
+    return !E.OnWordBreak && !E.OnLineInsert && E.FBlkAttr.Empty() && !E.FAttrs.At(std::size_t(row)).ColAttr;
+}
+
+// ---- Attributes moving with folded bytes ----
+
+namespace {
+void MoveColAttrsUp(TRowAttr& a, TRowAttr& b, int lenBefore, int k) {
+    if (k <= 0 || (!a.ColAttr && !b.ColAttr)) return;
+    if (!a.ColAttr) a.ColAttr = std::make_unique<TColAttrList>(std::size_t(lenBefore));
+    auto& items = a.ColAttr->Items();
+    items.resize(std::size_t(lenBefore));
+    for (auto& e : items)
+        e.Active = 0;
+    for (int t = 0; t < k; ++t)
+        items.push_back(b.ColAttr ? b.ColAttr->Get(std::size_t(t)) : TColAttr{});
+    if (b.ColAttr) b.ColAttr->Remove(0, std::size_t(k));
+}
+} // namespace
+
+void TREDaruCore::MoveAttrsDown(int i, int lenBefore, int k) {
+    if (k <= 0) return;
+    TRowAttr& a = FAttrs[std::size_t(i)];
+    TRowAttr& b = FAttrs[std::size_t(i) + 1];
+    if (a.ColAttr || b.ColAttr) {
+        const int lenB = int(Rows(i + 1).size()) - k; // row i+1 already holds the moved bytes
+        if (!b.ColAttr) b.ColAttr = std::make_unique<TColAttrList>(std::size_t(std::max(lenB, 0)));
+        auto& dest = b.ColAttr->Items();
+        for (auto& e : dest)
+            e.Active = 0;
+        std::vector<TColAttr> moved(static_cast<std::size_t>(k));
+        if (a.ColAttr) {
+            for (int t = 0; t < k; ++t)
+                moved[std::size_t(t)] = a.ColAttr->Get(std::size_t(lenBefore - k + t));
+            auto& src = a.ColAttr->Items();
+            if (src.size() > std::size_t(lenBefore - k)) src.resize(std::size_t(lenBefore - k));
+        }
+        dest.insert(dest.begin(), moved.begin(), moved.end());
+    }
+    if (!FBlkAttr.Empty()) FBlkAttr.TailMovedDown(i, lenBefore, k);
+}
+
+void TREDaruCore::MoveAttrsUp(int i, int lenBefore, int k) {
+    if (k <= 0) return;
+    MoveColAttrsUp(FAttrs[std::size_t(i)], FAttrs[std::size_t(i) + 1], lenBefore, k);
+    if (!FBlkAttr.Empty()) FBlkAttr.HeadMovedUp(i, lenBefore, k);
+}
+
+namespace {
+// Row i+1 (k bytes) joins the end of row i: its attributes follow, and so do positions at its very
+// end, which a move of its first k bytes would leave behind on the row about to go.
+void JoinAttrs(TREDaruCore& ed, TRowAttr& a, TRowAttr& b, int i, int lenBefore, int k) {
+    MoveColAttrsUp(a, b, lenBefore, k);
+    if (!ed.BlkAttr().Empty()) ed.BlkAttr().HeadMovedUp(i, lenBefore, k + 1);
+}
+} // namespace
+
+// ---- The literal form ----
+
+void FoldEngine::FoldRowLiteral(int i) {
+    E.CheckIndex(i);
+    TSelArea& sel = E.FSel;
+    std::string d2;
+    for (;;) {
+        if (++fold_testing::Steps > fold_testing::StepLimit && fold_testing::StepLimit)
+            throw std::runtime_error("folding does not end");
+        const int w = Width(i);
+        const int ind = Indent(i);
+        E.DisplayText(i, FD);
+        const int L = int(FD.size());
+        const bool last = i == E.RowCount() - 1;
+        const auto n = std::count(E.FRows[std::size_t(i)].begin(), E.FRows[std::size_t(i)].end(), CR);
+
+        if (Search(FD, w, ind + 2, ind) >= L && n == 1 && E.EndsWithCR(i)) {
+            if (last) E.AddRow(std::string(), E.FAttrs[std::size_t(i)]);
+            return;
+        }
+        if (E.FRows[std::size_t(i)].empty()) {
+            if (!last) {
+                E.RemoveRow(i);
+                E.MarkDirtyFrom(i);
+                if (sel.InRowSel(i)) sel.ShrinkRowSel();
+            }
+            return;
+        }
+        if (n > 0) {
+            int g = Search(FD, w, ind + 1, ind);
+            const auto cr = FD.find(CR);
+            if (cr != std::string::npos && int(cr) + 1 < g) g = int(cr) + 1;
+            const int l = fold::ToOffset(FD, g, ind, true);
+            const int len = int(E.FRows[std::size_t(i)].size());
+            if ((last || E.EndsWithCR(i)) && l < len) {
+                E.InsertRow(i + 1, E.FRows[std::size_t(i)].substr(std::size_t(l)), E.FAttrs[std::size_t(i)]);
+                if (sel.InRowSel(i)) sel.GrowRowSel();
+                E.MarkDirtyFrom(i + 1);
+            } else if (last) {
+                // A paragraph end that stays whole on the last row gets its empty row.
+                E.AddRow(std::string(), E.FAttrs[std::size_t(i)]);
+            } else {
+                E.PutRow(i + 1,
+                         E.FRows[std::size_t(i)].substr(std::size_t(std::min(l, len))) +
+                             E.FRows[std::size_t(i) + 1],
+                         false);
+            }
+            if (l < len) E.MoveAttrsDown(i, len, len - l);
+            if (E.FCaret.Y == i && E.FCaret.X >= g) E.FCaret = {Indent(i + 1) + E.FCaret.X - g, i + 1};
+            E.PutRow(i, E.FRows[std::size_t(i)].substr(0, std::size_t(l)), false);
+            E.MarkDirty(i);
+            E.MarkDirty(i + 1);
+            ++i;
+            continue;
+        }
+
+        if (last) {
+            E.AddRow(std::string(), E.FAttrs[std::size_t(i)]);
+            if (sel.InRowSel(i - 1)) sel.GrowRowSel();
+        }
+        const std::string x2 = E.ExpandTab(E.FRows[std::size_t(i) + 1], false);
+        d2 = FD + x2;
+        // In the joined display text the next row's indent is not counted.
+        if (E.FCaret.Y == i + 1) E.FCaret = {E.FCaret.X - Indent(i + 1) + L, i};
+        if (int(d2.size()) < w) {
+            const int len = int(E.FRows[std::size_t(i)].size());
+            const int k = int(E.FRows[std::size_t(i) + 1].size());
+            E.PutRow(i, E.FRows[std::size_t(i)] + E.FRows[std::size_t(i) + 1], false);
+            JoinAttrs(E, E.FAttrs[std::size_t(i)], E.FAttrs[std::size_t(i) + 1], i, len, k);
+            E.RemoveRow(i + 1);
+            if (sel.InRowSel(i + 1)) sel.ShrinkRowSel();
+            E.MarkDirtyFrom(i + 1);
+            if (i + 1 < E.RowCount()) continue;
+            return;
+        }
+        const int g = Search(d2, w, ind + 1, ind);
+        if (E.FCaret.Y == i && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + Indent(i + 1) - g, i + 1};
+        const int len = int(E.FRows[std::size_t(i)].size());
+        const int l = g < L ? fold::ToOffset(FD, g, ind, true) : len + fold::ToOffset(x2, g - L, 0, true);
+        if (l > len) {
+            const int k = l - len;
+            E.PutRow(i, E.FRows[std::size_t(i)] + E.FRows[std::size_t(i) + 1].substr(0, std::size_t(k)),
+                     false);
+            E.PutRow(i + 1, E.FRows[std::size_t(i) + 1].substr(std::size_t(k)), false);
+            E.MoveAttrsUp(i, len, k);
+        } else {
+            E.PutRow(i + 1, E.FRows[std::size_t(i)].substr(std::size_t(l)) + E.FRows[std::size_t(i) + 1],
+                     false);
+            E.PutRow(i, E.FRows[std::size_t(i)].substr(0, std::size_t(l)), false);
+            E.MoveAttrsDown(i, len, len - l);
+        }
+        E.MarkDirty(i);
+        E.MarkDirty(i + 1);
+        ++i;
+    }
+}
+
+// ---- The fast form ----
+
+// One literal step on the stored rows, for rows that carry per-byte colours or block ranges, or
+// when OnWordBreak decides. Rewrites that would leave a row as it is are not made.
+FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) {
+    changed = false;
+    next = j + 1;
+    dep = -1;
+    TSelArea& sel = E.FSel;
+    const int w = Width(j);
+    const int ind = Indent(j);
+    const bool last = j == E.RowCount() - 1;
+    const std::size_t len = E.FRows[std::size_t(j)].size();
+    const std::size_t maxLen = E.OnWordBreak ? std::string::npos : std::size_t(Window(w, ind));
+    bool tabs1 = false;
+    const bool full = fold::BuildDisplay(FD, ind, E.FRows[std::size_t(j)], E.FTabSize, maxLen, tabs1);
+    const std::string& row = E.FRows[std::size_t(j)];
+    const void* crp = std::memchr(row.data(), CR, len);
+    const std::size_t firstCR = crp ? std::size_t(static_cast<const char*>(crp) - row.data()) : len;
+    const bool endsCR = len > 0 && row.back() == CR;
+
+    if (crp && firstCR + 1 == len && full && Search(FD, w, ind + 2, ind) >= int(FD.size())) {
+        if (last) {
+            E.AddRow(std::string(), E.FAttrs[std::size_t(j)]);
+            Inserted(j + 1);
+            changed = true;
+        } else {
+            dep = 0;
+        }
+        return Outcome::Stop;
+    }
+    if (len == 0) {
+        if (last) {
+            dep = 0;
+            return Outcome::Stop;
+        }
+        E.RemoveRow(j);
+        Removed(j);
+        E.MarkDirtyFrom(j);
+        if (sel.InRowSel(j)) sel.ShrinkRowSel();
+        changed = true;
+        return Outcome::Stop;
+    }
+
+    if (crp) {
+        int g = Search(FD, w, ind + 1, ind);
+        const auto cr = FD.find(CR);
+        if (cr != std::string::npos && int(cr) + 1 < g) g = int(cr) + 1;
+        const int l = fold::ToOffset(FD, g, ind, tabs1);
+        if ((last || endsCR) && l < int(len)) {
+            E.InsertRow(j + 1, E.FRows[std::size_t(j)].substr(std::size_t(l)), E.FAttrs[std::size_t(j)]);
+            Inserted(j + 1);
+            if (sel.InRowSel(j)) sel.GrowRowSel();
+            E.MarkDirtyFrom(j + 1);
+        } else if (l >= int(len)) {
+            if (last) {
+                E.AddRow(std::string(), E.FAttrs[std::size_t(j)]);
+                Inserted(j + 1);
+                changed = true;
+            }
+        } else {
+            E.PutRow(j + 1, E.FRows[std::size_t(j)].substr(std::size_t(l)) + E.FRows[std::size_t(j) + 1],
+                     false);
+            Changed(j + 1);
+        }
+        if (l < int(len)) E.MoveAttrsDown(j, int(len), int(len) - l);
+        if (E.FCaret.Y == j && E.FCaret.X >= g) E.FCaret = {Indent(j + 1) + E.FCaret.X - g, j + 1};
+        if (l < int(len)) {
+            E.PutRow(j, E.FRows[std::size_t(j)].substr(0, std::size_t(l)), false);
+            Changed(j);
+            E.MarkDirty(j);
+            E.MarkDirty(j + 1);
+            changed = true;
+        }
+        if (!changed) dep = 0;
+        return Outcome::Next;
+    }
+
+    if (last) {
+        if (sel.InRowSel(j - 1)) sel.GrowRowSel();
+        if (full && int(FD.size()) < w && E.FBlkAttr.Empty() && !E.FAttrs[std::size_t(j)].ColAttr) {
+            // The literal step adds an empty row and joins it again: only the caret, the
+            // selection and the dirty marks show it (attributes would: they take the literal way).
+            if (E.FCaret.Y == j + 1) E.FCaret = {E.FCaret.X - ind + int(FD.size()), j};
+            if (sel.InRowSel(j + 1)) sel.ShrinkRowSel();
+            E.MarkDirtyFrom(j + 1);
+            if (E.FCaret.Y > j + 1) --E.FCaret.Y;
+            return Outcome::Stop;
+        }
+        E.AddRow(std::string(), E.FAttrs[std::size_t(j)]);
+        Inserted(j + 1);
+        changed = true;
+    }
+    const std::size_t lenD1 = FD.size();
+    bool tabs2 = false;
+    bool full2 = false;
+    if (full) full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(j) + 1], E.FTabSize, maxLen, tabs2);
+    if (E.FCaret.Y == j + 1) {
+        const int L = full ? int(lenD1) : ind + int(fold::DisplayLength(E.FRows[std::size_t(j)], E.FTabSize));
+        E.FCaret = {E.FCaret.X - Indent(j + 1) + L, j};
+    }
+    if (full2 && int(FD.size()) < w) {
+        const int k = int(E.FRows[std::size_t(j) + 1].size());
+        E.PutRow(j, E.FRows[std::size_t(j)] + E.FRows[std::size_t(j) + 1], false);
+        Changed(j);
+        JoinAttrs(E, E.FAttrs[std::size_t(j)], E.FAttrs[std::size_t(j) + 1], j, int(len), k);
+        E.RemoveRow(j + 1);
+        Removed(j + 1);
+        if (sel.InRowSel(j + 1)) sel.ShrinkRowSel();
+        E.MarkDirtyFrom(j + 1);
+        changed = true;
+        if (j + 1 < E.RowCount()) {
+            next = j;
+            return Outcome::Next;
+        }
+        return Outcome::Stop;
+    }
+    const int g = Search(FD, w, ind + 1, ind);
+    if (E.FCaret.Y == j && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + Indent(j + 1) - g, j + 1};
+    const std::string_view d(FD);
+    const int l = g < int(lenD1) ? fold::ToOffset(d.substr(0, lenD1), g, ind, tabs1)
+                                 : int(len) + fold::ToOffset(d.substr(lenD1), g - int(lenD1), 0, tabs2);
+    if (l > int(len)) {
+        const int k = l - int(len);
+        E.PutRow(j, E.FRows[std::size_t(j)] + E.FRows[std::size_t(j) + 1].substr(0, std::size_t(k)), false);
+        E.PutRow(j + 1, E.FRows[std::size_t(j) + 1].substr(std::size_t(k)), false);
+        E.MoveAttrsUp(j, int(len), k);
+    } else if (l < int(len)) {
+        E.PutRow(j + 1, E.FRows[std::size_t(j)].substr(std::size_t(l)) + E.FRows[std::size_t(j) + 1], false);
+        E.PutRow(j, E.FRows[std::size_t(j)].substr(0, std::size_t(l)), false);
+        E.MoveAttrsDown(j, int(len), int(len) - l);
+    }
+    if (l != int(len)) {
+        Changed(j);
+        Changed(j + 1);
+        E.MarkDirty(j);
+        E.MarkDirty(j + 1);
+        changed = true;
+    }
+    if (!changed) dep = INT_MAX;
+    return Outcome::Next;
+}
+
+// The walk with the text of the row being folded (row k) held here rather than in the row store.
+// The literal steps write a row's new text and rewrite it at the very next step; here a row is
+// written once, when its step gives it its final text (in the slot of the row that held its
+// text, or as an inserted row where the literal step inserted one). Rows, records, caret,
+// selection and MaxRowLength come out as the literal steps leave them; the undo records differ
+// only in that intermediate texts are not recorded, so undo and redo reach the same rows. Row k's
+// text is the stored row itself until a step changes it, then the rest of FCarry from `front`.
+//
+// A step that changed rows k and k+1 is also proved stable for the tracker when the display text
+// it read holds no tab (so no byte of it moves when the break does): on the new rows the same
+// search reads the same bytes and finds the same break, now at the end of row k. The proof holds
+// while row k+1 keeps its first `dep` bytes.
+FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
+    TSelArea& sel = E.FSel;
+    const std::size_t npos = std::string::npos;
+    int k = j;
+    bool clean = true;   // row k's text is the stored row k
+    bool hasSlot = true; // row k is held in store row k; otherwise it is still to be inserted
+    TRowAttr vattr;      // row k's record while it has no slot
+    std::size_t front = 0;
+    std::size_t cr = E.FRows[std::size_t(j)].find(CR); // first CR of row k, from its start
+    // Leading bytes of row k still as the step above it read them (INT_MAX: all of them).
+    int keep = INT_MAX;
+    const bool quiet = !E.FRecording && !E.OnBeforeChange && !E.OnChange;
+
+    auto text = [&]() -> std::string_view {
+        return clean ? std::string_view(E.FRows[std::size_t(k)]) : std::string_view(FCarry).substr(front);
+    };
+    auto commit = [&](std::string_view t, int kept) {
+        if (hasSlot) {
+            std::string& row = E.FRows[std::size_t(k)];
+            const bool prefix = clean && t.data() == row.data();
+            if (!(prefix && t.size() == row.size())) {
+                if (quiet && (prefix || row != t)) {
+                    // Nothing reads the old text: its buffer takes the new one.
+                    std::string s = std::move(row);
+                    if (prefix)
+                        s.resize(t.size());
+                    else
+                        s.assign(t);
+                    E.PutRow(k, std::move(s), false);
+                    E.MarkDirty(k);
+                } else if (row != t) {
+                    E.PutRow(k, std::string(t), false);
+                    E.MarkDirty(k);
+                }
+            }
+        } else {
+            E.InsertRow(k, std::string(t), vattr);
+            if (FTracker) FTracker->InsertEntry(k);
+            hasSlot = true;
+        }
+        if (FTracker) FTracker->Check(k, kept, kept == INT_MAX ? INT_MAX : int(t.size()));
+    };
+    auto keptOf = [&](std::size_t l, std::size_t xlen) {
+        return keep == INT_MAX && l == xlen ? INT_MAX : std::min<int>(keep, int(std::min(l, xlen)));
+    };
+    auto append = [&](const std::string& row) {
+        const std::size_t at = FCarry.size() - front;
+        FCarry += row;
+        if (cr == npos) {
+            const auto p = row.find(CR);
+            if (p != npos) cr = at + p;
+        }
+    };
+    // Moves on to row k+1, whose text is FCarry from `front`.
+    auto advance = [&](bool alone) {
+        if (alone) {
+            vattr = E.FAttrs.At(std::size_t(k));
+            hasSlot = false;
+        } else {
+            hasSlot = true;
+        }
+        if (front > (std::size_t(1) << 12) && front * 2 > FCarry.size()) {
+            FCarry.erase(0, front);
+            front = 0;
+        }
+        keep = INT_MAX;
+        ++k;
+    };
+    // The carry from byte l of row k on is what remains (cr stays relative to the carry's start).
+    auto rest = [&](std::size_t l) {
+        front += l;
+        cr = cr != npos && cr >= l ? cr - l : npos;
+        if (cr == npos) {
+            const auto p = FCarry.find(CR, front);
+            cr = p == npos ? npos : p - front;
+        }
+    };
+
+    for (;;) {
+        ++fold_testing::Steps;
+        const std::string_view x = text();
+        const std::size_t xlen = x.size();
+        const TRowAttr& ra = hasSlot ? E.FAttrs.At(std::size_t(k)) : vattr;
+        const int ind = std::max<int>(0, ra.Indent);
+        const int w = WidthOf(ra);
+        const int window = Window(w, ind);
+        const int r0 = hasSlot ? k + 1 : k; // store index of the row after row k
+        const bool last = r0 >= E.RowCount();
+        bool tabs1 = false;
+        bool full;
+        std::string_view d;
+        if (ind == 0 && !fold::NeedsExpansion(x.data(), std::min(xlen, std::size_t(window)))) {
+            // The display text is the row text itself.
+            full = xlen <= std::size_t(window);
+            d = x.substr(0, std::size_t(window));
+        } else {
+            full = fold::BuildDisplay(FD, ind, x, E.FTabSize, std::size_t(window), tabs1);
+            d = FD;
+        }
+        const bool endsCR = xlen > 0 && x.back() == CR;
+        const int lenD = int(d.size());
+
+        // A paragraph end that fits.
+        if (cr != npos && cr + 1 == xlen && full && Search(d, w, ind + 2, ind) >= lenD) {
+            commit(x, keptOf(xlen, xlen));
+            if (last) {
+                E.AddRow(std::string(), E.FAttrs.At(std::size_t(k)));
+                Inserted(k + 1);
+            }
+            Settle(k, StableStop, 0);
+            next = k;
+            return Outcome::Stop;
+        }
+        if (xlen == 0) {
+            if (last) {
+                commit(x, keptOf(0, 0));
+                Settle(k, StableStop, 0);
+            } else {
+                E.RemoveRow(k);
+                Removed(k);
+                E.MarkDirtyFrom(k);
+                if (sel.InRowSel(k)) sel.ShrinkRowSel();
+            }
+            next = k;
+            return Outcome::Stop;
+        }
+
+        if (cr != npos) {
+            int g = Search(d, w, ind + 1, ind);
+            const auto c = d.find(CR);
+            if (c != npos && int(c) + 1 < g) g = int(c) + 1;
+            const int l = fold::ToOffset(d, g, ind, tabs1);
+            const bool headCR = cr < std::size_t(l);
+            if ((last || endsCR) && l < int(xlen)) {
+                // The rest becomes a row of its own.
+                const std::size_t restLen = xlen - std::size_t(l);
+                const std::string_view head = x.substr(0, std::size_t(l));
+                if (clean) {
+                    FCarry.assign(x.substr(std::size_t(l)));
+                    commit(head, keptOf(std::size_t(l), xlen));
+                    front = 0;
+                    clean = false;
+                    cr = cr >= std::size_t(l) ? cr - std::size_t(l) : FCarry.find(CR);
+                } else {
+                    commit(head, keptOf(std::size_t(l), xlen));
+                    rest(std::size_t(l));
+                }
+                if (sel.InRowSel(k)) sel.GrowRowSel();
+                E.MarkDirtyFrom(k + 1);
+                if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {ind + E.FCaret.X - g, k + 1};
+                if (!headCR && !tabs1) Settle(k, StableNext, full && lenD < window ? INT_MAX : window - g);
+                E.RaiseMaxRowLength(restLen);
+                advance(true);
+                continue;
+            }
+            if (l >= int(xlen)) {
+                // The paragraph end stays whole.
+                commit(x, keptOf(xlen, xlen));
+                if (last) {
+                    E.AddRow(std::string(), E.FAttrs.At(std::size_t(k)));
+                    Inserted(k + 1);
+                }
+                if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {Indent(k + 1) + E.FCaret.X - g, k + 1};
+                Settle(k, StableNext, 0);
+                next = k + 1;
+                return Outcome::Next;
+            }
+            if (E.FAttrs.At(std::size_t(r0)).ColAttr) {
+                commit(x, keptOf(xlen, xlen));
+                FPlainNext = true;
+                next = k;
+                return Outcome::Next;
+            }
+            // A folded row with a CR inside: the rest goes in front of the next row.
+            if (clean) {
+                FCarry.assign(x.substr(std::size_t(l)));
+                commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+                front = 0;
+                clean = false;
+                cr = cr >= std::size_t(l) ? cr - std::size_t(l) : FCarry.find(CR);
+            } else {
+                commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+                rest(std::size_t(l));
+            }
+            if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {Indent(k + 1) + E.FCaret.X - g, k + 1};
+            if (!headCR && !tabs1 && (!full || lenD >= window)) Settle(k, StableNext, window - g);
+            append(E.FRows[std::size_t(k) + 1]);
+            E.RaiseMaxRowLength(FCarry.size() - front);
+            advance(false);
+            continue;
+        }
+
+        // A folded row: it takes from or gives to the next row.
+        if (last) {
+            // The literal step adds an empty row to take from; here it is only what it implies.
+            if (sel.InRowSel(k - 1)) sel.GrowRowSel();
+            if (E.FCaret.Y == k + 1) {
+                const int L = full ? lenD : ind + int(fold::DisplayLength(x, E.FTabSize));
+                E.FCaret = {E.FCaret.X - ind + L, k};
+            }
+            if (full && lenD < w) {
+                // It joins the empty row, which goes again.
+                commit(x, keptOf(xlen, xlen));
+                if (sel.InRowSel(k + 1)) sel.ShrinkRowSel();
+                E.MarkDirtyFrom(k + 1);
+                if (E.FCaret.Y > k + 1) --E.FCaret.Y;
+                next = k;
+                return Outcome::Stop;
+            }
+            const int g = Search(d, w, ind + 1, ind);
+            if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + ind - g, k + 1};
+            const int l = fold::ToOffset(d, g, ind, tabs1);
+            if (l < int(xlen)) {
+                if (clean) {
+                    FCarry.assign(x.substr(std::size_t(l)));
+                    commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+                    front = 0;
+                    clean = false;
+                } else {
+                    commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+                    front += std::size_t(l);
+                }
+                if (!tabs1) Settle(k, StableNext, full && lenD < window ? INT_MAX : window - g);
+                E.RaiseMaxRowLength(xlen - std::size_t(l));
+                advance(true);
+                continue;
+            }
+            commit(x, keptOf(xlen, xlen));
+            E.AddRow(std::string(), E.FAttrs.At(std::size_t(k)));
+            Inserted(k + 1);
+            next = k + 1;
+            return Outcome::Next;
+        }
+        if (E.FAttrs.At(std::size_t(r0)).ColAttr) {
+            commit(x, keptOf(xlen, xlen));
+            FPlainNext = true;
+            next = k;
+            return Outcome::Next;
+        }
+        const std::string& nextRow = E.FRows[std::size_t(r0)];
+        const int nextInd = Indent(r0);
+        bool tabs2 = false;
+        bool full2 = false;
+        if (full) {
+            if (d.data() != FD.data()) FD.assign(d);
+            full2 = fold::AppendDisplay(FD, nextRow, E.FTabSize, std::size_t(window), tabs2);
+            d = FD;
+        }
+        const int lenD2 = int(d.size());
+        if (E.FCaret.Y == k + 1) {
+            const int L = full ? lenD : ind + int(fold::DisplayLength(x, E.FTabSize));
+            E.FCaret = {E.FCaret.X - nextInd + L, k};
+        }
+        if (full2 && lenD2 < w) {
+            // Both rows fit on one: join them, then the step runs again on the joined row.
+            if (!hasSlot) commit(x, keptOf(xlen, xlen)); // the next row's index must be the literal one
+            keep = std::min<int>(keep, int(xlen));
+            if (clean) {
+                FCarry.assign(x);
+                front = 0;
+                clean = false;
+            }
+            append(E.FRows[std::size_t(k) + 1]);
+            E.RaiseMaxRowLength(FCarry.size() - front);
+            E.RemoveRow(k + 1);
+            Removed(k + 1);
+            if (sel.InRowSel(k + 1)) sel.ShrinkRowSel();
+            E.MarkDirtyFrom(k + 1);
+            if (k + 1 < E.RowCount()) continue;
+            commit(text(), keep);
+            next = k;
+            return Outcome::Stop;
+        }
+        const int g = Search(d, w, ind + 1, ind);
+        if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + nextInd - g, k + 1};
+        const int l = g < lenD ? fold::ToOffset(d.substr(0, std::size_t(lenD)), g, ind, tabs1)
+                               : int(xlen) + fold::ToOffset(d.substr(std::size_t(lenD)), g - lenD, 0, tabs2);
+        const bool provable = !tabs1 && !tabs2;
+        const int dep = full2 && lenD2 < window ? INT_MAX : window - g;
+        if (l > int(xlen)) {
+            // Row k takes the first t bytes of the next row; the rest of that row is held here.
+            const std::size_t t = std::size_t(l) - xlen;
+            const bool headCR = std::memchr(nextRow.data(), CR, t) != nullptr;
+            std::string head;
+            head.reserve(std::size_t(l));
+            head.append(x).append(nextRow, 0, t);
+            commit(head, keep == INT_MAX ? int(xlen) : keep);
+            FCarry.assign(E.FRows[std::size_t(k) + 1], t);
+            front = 0;
+            clean = false;
+            cr = FCarry.find(CR);
+            if (provable && !headCR) Settle(k, StableNext, dep);
+            advance(false);
+            continue;
+        }
+        if (l < int(xlen)) {
+            if (clean) {
+                FCarry.assign(x.substr(std::size_t(l)));
+                commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+                front = 0;
+                clean = false;
+            } else {
+                commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+                front += std::size_t(l);
+            }
+            if (provable) Settle(k, StableNext, dep);
+            append(E.FRows[std::size_t(k) + 1]);
+            E.RaiseMaxRowLength(FCarry.size() - front);
+            advance(false);
+            continue;
+        }
+        commit(x, keptOf(xlen, xlen));
+        Settle(k, StableNext, provable ? dep : INT_MAX);
+        next = k + 1;
+        return Outcome::Next;
+    }
+}
+
+void FoldEngine::Walk(int start, Tracker* tr) {
+    FTracker = tr;
+    FPlainNext = false;
+    int j = start;
+    if (tr) tr->ScanFrom = std::max(tr->ScanFrom, start);
+    for (;;) {
+        ++fold_testing::Steps;
+        if (fold_testing::StepLimit && fold_testing::Steps > fold_testing::StepLimit)
+            throw std::runtime_error("folding does not end");
+        if (tr) {
+            const int cy = E.FCaret.Y;
+            if (j < tr->ScanFrom) {
+                // The steps up to ScanFrom change nothing; only those beside the caret run, since
+                // they move it.
+                const int cj = cy > j ? cy - 1 : (cy == j ? j : INT_MAX);
+                if (cj > j) {
+                    j = std::min(tr->ScanFrom, cj);
+                    continue;
+                }
+            }
+            const std::uint8_t s = tr->Get(j);
+            if (s != Unknown && cy != j && cy != j + 1) {
+                if (s == StableStop) break;
+                if (j == tr->ScanFrom) tr->ScanFrom = j + 1;
+                ++j;
+                continue;
+            }
+        }
+        int next = j + 1;
+        Outcome o;
+        if (!FPlainNext && CanRun(j)) {
+            o = Run(j, next);
+        } else {
+            FPlainNext = false;
+            bool changed = false;
+            int dep = -1;
+            o = Step(j, changed, next, dep);
+            if (dep >= 0) Settle(j, o == Outcome::Stop ? StableStop : StableNext, dep);
+        }
+        if (o == Outcome::Stop) break;
+        j = next;
+    }
+    FTracker = nullptr;
+}
+
+void FoldEngine::FoldRow(int index) {
+    E.CheckIndex(index);
+    Walk(index, nullptr);
+}
+
+void FoldEngine::FoldAll() {
+    Tracker tr;
+    tr.Reset(E.RowCount());
+    for (int i = 0; i < E.RowCount(); ++i) {
+        if (tr.Size() != E.RowCount())
+            tr.Reset(E.RowCount()); // an event handler changed rows behind the engine's back
+        Walk(i, &tr);
+        // Walks from the rows up to a stable paragraph end would only jump to it and stop there.
+        const int end = tr.ScanFrom;
+        const int cy = E.FCaret.Y;
+        if (end > i && tr.Get(end) == StableStop && (cy < i || cy > end + 1))
+            i = end;
+    }
+}
+
+// ---- The core's entry points ----
+
+void TREDaruCore::FoldRow(int index) {
+    if (fold_testing::UseLiteral)
+        FoldRowLiteral(index);
+    else
+        FoldEngine(*this).FoldRow(index);
+}
+
+void TREDaruCore::FoldRowLiteral(int index) {
+    FoldEngine engine(*this);
+    engine.UseTables = false;
+    engine.FoldRowLiteral(index);
+}
+
+void TREDaruCore::SetRowWrapPos(int index, int width) {
+    RowAttr(index).WrapPos = std::int16_t(std::clamp(width, int(INT16_MIN), int(INT16_MAX)));
+    MarkDirty(index);
+}
+
+void TREDaruCore::FoldAll() {
+    TLockGuard lock(*this);
+    if (fold_testing::UseLiteral) {
+        for (int i = 0; i < RowCount(); ++i)
+            FoldRowLiteral(i);
+    } else {
+        FoldEngine(*this).FoldAll();
+    }
+    MarkDirtyFrom(0);
+}
+
+void TREDaruCore::RefoldAll() {
+    for (int i = 0; i < RowCount(); ++i)
+        FAttrs[std::size_t(i)].WrapPos =
+            std::int16_t(std::clamp(FDefWrapPos, int(INT16_MIN), int(INT16_MAX)));
+    FoldAll();
+}
+
+void TREDaruCore::UnfoldAll() {
+    TLockGuard lock(*this);
+    ++FUndoGroup;
+    std::string joined;
+    auto endsParagraph = [this](int r) {
+        const std::string& s = FRows[std::size_t(r)];
+        return !s.empty() && (s.back() == CR || s.back() == LF);
+    };
+    for (int p = 0; p < RowCount(); ++p) {
+        int q = p;
+        while (q + 1 < RowCount() && !endsParagraph(q))
+            ++q;
+        if (q == p) continue;
+        joined.clear();
+        for (int r = p; r <= q; ++r)
+            joined += FRows[std::size_t(r)];
+        int lenSoFar = int(FRows[std::size_t(p)].size());
+        PutRow(p, joined, false);
+        for (int r = p + 1; r <= q; ++r) {
+            const int k = int(FRows[std::size_t(p) + 1].size());
+            JoinAttrs(*this, FAttrs[std::size_t(p)], FAttrs[std::size_t(p) + 1], p, lenSoFar, k);
+            RemoveRow(p + 1);
+            lenSoFar += k;
+        }
+        MarkDirtyFrom(p);
+    }
+}
+
 } // namespace kolm

@@ -1,0 +1,431 @@
+// Randomised folding: documents of every byte value, random widths, indents, tab sizes, rules and
+// budgets, folded, re-folded, edited and joined. Folding must end, keep the text, keep the row
+// invariants, never cut a double-byte character, and the fast form must leave exactly what the
+// literal form leaves (rows, records, per-byte colours, ranges, caret, selection).
+#include <DocFixture.h>
+
+#include <cp932/ByteClass.h>
+#include <editor/core/FoldInternal.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace kolm;
+using kolm::test::Describe;
+using kolm::test::Sjis;
+
+namespace {
+
+struct TRowShape {
+    std::string Text;
+    int Indent = 0;
+    int WrapPos = 0;
+    bool ColAttr = false;
+};
+
+struct TDocShape {
+    std::vector<TRowShape> Rows;
+    TREDaruOptions Options = aoAutoFormat;
+    int TabSize = 4;
+    int DefWrapPos = 60;
+    int Trail = 4;
+    int Lead = 10;
+    std::string BanHead = DefaultBanHead();
+    std::string BanEnd = DefaultBanEnd();
+    std::vector<std::string> Keywords;
+    std::vector<TBlkAttr> Blk;
+    TPoint Caret;
+    int RowAnchor = -1;
+    int RowActive = -1;
+    bool Handlers = false;
+    bool WordBreakHandler = false;
+};
+
+class TRandom {
+public:
+    explicit TRandom(unsigned seed) : FGen(seed) {}
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(FGen); }
+    bool Chance(int percent) { return Int(1, 100) <= percent; }
+    template <class T> const T& Pick(const std::vector<T>& v) {
+        return v[std::size_t(Int(0, int(v.size()) - 1))];
+    }
+
+private:
+    std::mt19937 FGen;
+};
+
+const std::vector<std::string>& Pieces() {
+    static const std::vector<std::string> pieces = [] {
+        std::vector<std::string> p;
+        for (const char* u : {"あ", "い", "う", "日", "本", "語", "。", "、", "」", "「",
+                              "…",  "っ", "ゃ", "ー", "　", "（", "）", "ア", "ッ", "表"})
+            p.push_back(Sjis(u));
+        for (const char* a :
+             {"a", "b", "word", "the", " ", " ", ".", ",", ")", "(", "\t", "\x0B", "\x01", "\n"})
+            p.push_back(a);
+        return p;
+    }();
+    return pieces;
+}
+
+std::string RandomText(TRandom& rnd, int maxLen) {
+    std::string s;
+    const int target = rnd.Int(0, maxLen);
+    while (int(s.size()) < target) {
+        if (rnd.Chance(15))
+            s.push_back(char(rnd.Int(0, 255))); // any byte: lone leads, odd trails, controls
+        else
+            s += rnd.Pick(Pieces());
+    }
+    return s;
+}
+
+// Text for insertion: never ends with a lead byte, so it cannot pair with the byte after it.
+std::string InsertionText(TRandom& rnd, int maxLen) {
+    std::string s = RandomText(rnd, maxLen);
+    if (rnd.Chance(20)) s.insert(std::size_t(rnd.Int(0, int(s.size()))), "\r");
+    if (!s.empty() && cp932::IsLeadByte(std::uint8_t(s.back())) && !cp932::IsTrailByte(s, s.size() - 1))
+        s.push_back('z');
+    return s;
+}
+
+TDocShape RandomDoc(TRandom& rnd) {
+    TDocShape d;
+    const int paragraphs = rnd.Int(1, 12);
+    const int width = rnd.Chance(30) ? rnd.Int(1, 12) : rnd.Int(1, 200);
+    for (int p = 0; p < paragraphs; ++p) {
+        std::string text = RandomText(rnd, rnd.Chance(20) ? 400 : 90);
+        std::string cleaned;
+        for (char c : text)
+            if (c != CR) cleaned.push_back(c);
+        TRowShape r;
+        r.Text = cleaned + "\r";
+        r.Indent = rnd.Chance(50) ? 0 : rnd.Int(0, 14);
+        r.WrapPos = width;
+        r.ColAttr = rnd.Chance(8);
+        d.Rows.push_back(r);
+    }
+    TRowShape last;
+    last.Text = rnd.Chance(50) ? std::string() : RandomText(rnd, 40);
+    for (auto& c : last.Text)
+        if (c == CR) c = 'r';
+    last.WrapPos = width;
+    d.Rows.push_back(last);
+    d.Options = (rnd.Chance(90) ? aoAutoFormat : 0) | (rnd.Chance(50) ? aoWordWrap : 0) |
+                (rnd.Chance(60) ? aoJpnBanBreak : 0);
+    d.TabSize = rnd.Int(1, 8);
+    d.DefWrapPos = width;
+    d.Trail = rnd.Chance(70) ? 4 : rnd.Int(-1, 8);
+    d.Lead = rnd.Chance(70) ? 10 : rnd.Int(-1, 14);
+    if (rnd.Chance(10)) {
+        d.BanHead = RandomText(rnd, 12);
+        d.BanEnd = RandomText(rnd, 8);
+    }
+    if (rnd.Chance(20)) d.Keywords = {Sjis("日本"), "x1"};
+    if (rnd.Chance(10))
+        d.Blk.push_back(TBlkAttr{{rnd.Int(0, 5), rnd.Int(0, 3)}, {rnd.Int(0, 5), rnd.Int(3, 8)}, 5, 1});
+    d.Caret = {rnd.Int(0, 30), rnd.Int(0, int(d.Rows.size()) + 2)};
+    if (rnd.Chance(30)) {
+        d.RowAnchor = rnd.Int(0, int(d.Rows.size()) - 1);
+        d.RowActive = rnd.Int(0, int(d.Rows.size()) - 1);
+    }
+    d.Handlers = rnd.Chance(15);
+    d.WordBreakHandler = rnd.Chance(5);
+    return d;
+}
+
+void Build(TREDaruCore& ed, const TDocShape& d) {
+    ed.SetOptions(d.Options);
+    ed.SetTabSize(d.TabSize);
+    ed.SetDefWrapPos(d.DefWrapPos);
+    ed.SetWrapTrailBytes(d.Trail);
+    ed.SetWrapLeadBytes(d.Lead);
+    ed.SetBanHead(d.BanHead);
+    ed.SetBanEnd(d.BanEnd);
+    ed.SetKeywords(d.Keywords);
+    ed.SetRow(0, d.Rows[0].Text);
+    for (std::size_t i = 1; i < d.Rows.size(); ++i)
+        ed.AppendRow(d.Rows[i].Text);
+    for (int i = 0; i < ed.RowCount(); ++i) {
+        const TRowShape& r = d.Rows[std::size_t(i)];
+        ed.RowAttr(i).Indent = std::int16_t(r.Indent);
+        ed.RowAttr(i).WrapPos = std::int16_t(r.WrapPos);
+        ed.RowAttr(i).Color = 1000 + i;
+        if (r.ColAttr) {
+            TColAttrList& list = ed.ColAttr(i);
+            for (std::size_t b = 0; b < list.Count(); ++b)
+                list[b] = TColAttr{int(b), std::uint8_t(b % 3), std::uint8_t(b % 2)};
+        }
+    }
+    for (const auto& b : d.Blk)
+        ed.BlkAttr().Add(b);
+    ed.ClearUndo();
+    ed.SetUndoGroup(0);
+    ed.SetCaretPos(d.Caret);
+    ed.SelArea().SetRowAnchor(d.RowAnchor);
+    ed.SelArea().SetRowActive(d.RowActive);
+    if (d.Handlers) {
+        ed.OnBeforeChange = [](int, std::string&, bool&) {};
+        ed.OnChange = [] {};
+    }
+    if (d.WordBreakHandler) {
+        // A rule of the application's own: break before the last 'a' left of the width.
+        ed.OnWordBreak = [](const std::string& line, int& wrapPos) {
+            for (int p = std::min<int>(wrapPos, int(line.size())) - 1; p > 0; --p)
+                if (line[std::size_t(p)] == 'a') {
+                    wrapPos = p;
+                    return;
+                }
+        };
+    }
+}
+
+// Everything folding may change, in one comparable text.
+std::string State(const TREDaruCore& cd) {
+    auto& ed = const_cast<TREDaruCore&>(cd);
+    std::ostringstream out;
+    out << Describe(ed) << "\n";
+    for (int i = 0; i < ed.RowCount(); ++i) {
+        const TRowAttr& a = ed.RowAttr(i);
+        out << i << ":" << a.Indent << "," << a.WrapPos << "," << a.Color << "," << a.BkColor << ","
+            << int(a.Style);
+        if (a.ColAttr) {
+            out << " cols";
+            for (std::size_t b = 0; b < a.ColAttr->Count(); ++b) {
+                const TColAttr c = a.ColAttr->Get(b);
+                out << " " << c.Color << "/" << int(c.Style) << "/" << int(c.Active);
+            }
+        }
+        out << "\n";
+    }
+    for (std::size_t b = 0; b < ed.BlkAttr().Count(); ++b) {
+        const TBlkAttr& r = ed.BlkAttr()[b];
+        out << "blk " << r.StartPos.X << "," << r.StartPos.Y << "-" << r.FinishPos.X << "," << r.FinishPos.Y
+            << "\n";
+    }
+    out << "caret " << ed.CaretPos().X << "," << ed.CaretPos().Y << " sel " << ed.SelArea().RowAnchor << ","
+        << ed.SelArea().RowActive << " max " << ed.MaxRowLength() << "\n";
+    return out.str();
+}
+
+std::string TextRowsOnly(const TREDaruCore& ed) {
+    std::ostringstream out;
+    out << Describe(ed) << "\n";
+    for (int i = 0; i < ed.RowCount(); ++i)
+        out << const_cast<TREDaruCore&>(ed).RowAttr(i).Indent << ";";
+    return out.str();
+}
+
+// No row boundary inside a paragraph splits a double-byte character, classes counted from the
+// paragraph's start.
+void ExpectNoCut(const TREDaruCore& ed, const std::string& where) {
+    std::string para;
+    std::vector<std::size_t> cuts;
+    for (int r = 0; r < ed.RowCount(); ++r) {
+        para += ed.Rows(r);
+        if (ed.EndsWithCR(r) || r + 1 == ed.RowCount()) {
+            for (std::size_t c : cuts) {
+                if (c < para.size()) {
+                    ASSERT_FALSE(cp932::IsTrailByte(para, c)) << where << ": cut at row end " << r;
+                }
+            }
+            para.clear();
+            cuts.clear();
+        } else {
+            cuts.push_back(para.size());
+        }
+    }
+}
+
+// Runs op on the fast editor and, with the literal forms switched on, on the literal one.
+template <class Op> void Both(TREDaruCore& fast, TREDaruCore& literal, Op op) {
+    const std::uint64_t bytes = fast.Text().size() + std::uint64_t(fast.RowCount());
+    fold_testing::Steps = 0;
+    fold_testing::StepLimit = 4'000'000;
+    op(fast);
+    const std::uint64_t fastSteps = fold_testing::Steps;
+    fold_testing::UseLiteral = true;
+    fold_testing::Steps = 0;
+    try {
+        op(literal);
+    } catch (...) {
+        fold_testing::UseLiteral = false;
+        fold_testing::StepLimit = 0;
+        throw;
+    }
+    fold_testing::UseLiteral = false;
+    fold_testing::StepLimit = 0;
+    // The fast form's work is linear in the document.
+    EXPECT_LE(fastSteps, 60 * (bytes + 64));
+}
+
+void CheckAll(TREDaruCore& fast, TREDaruCore& literal, const std::string& text, const std::string& where) {
+    ASSERT_EQ(State(fast), State(literal)) << where;
+    ASSERT_NO_THROW(fast.CheckInvariants()) << where << "\n" << Describe(fast);
+    ASSERT_EQ(fast.Text(), text) << where;
+    if (!fast.OnWordBreak) // the application's own rule may break where it likes
+        ExpectNoCut(fast, where);
+}
+
+} // namespace
+
+TEST(FoldRandom, WholeDocumentFoldsAgreeWithTheLiteralForm) {
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        TRandom rnd(seed);
+        const TDocShape shape = RandomDoc(rnd);
+        TREDaruCore fast;
+        TREDaruCore literal;
+        Build(fast, shape);
+        Build(literal, shape);
+        const std::string original = TextRowsOnly(fast);
+        const std::string text = fast.Text();
+        const std::string where = "seed " + std::to_string(seed);
+
+        Both(fast, literal, [](TREDaruCore& ed) { ed.FoldAll(); });
+        CheckAll(fast, literal, text, where + " fold");
+
+        // A new width (and sometimes new rules), as a window resize or the options dialog.
+        const int width = rnd.Chance(30) ? rnd.Int(1, 12) : rnd.Int(1, 200);
+        const TREDaruOptions options = rnd.Chance(30) ? (shape.Options ^ aoJpnBanBreak) : shape.Options;
+        for (TREDaruCore* ed : {&fast, &literal}) {
+            ed->SetDefWrapPos(width);
+            ed->SetOptions(options);
+            ed->SetCaretPos({rnd.Int(0, 20), rnd.Int(0, fast.RowCount())});
+        }
+        literal.SetCaretPos(fast.CaretPos());
+        Both(fast, literal, [](TREDaruCore& ed) { ed.RefoldAll(); });
+        CheckAll(fast, literal, text, where + " refold");
+
+        Both(fast, literal, [](TREDaruCore& ed) { ed.UnfoldAll(); });
+        CheckAll(fast, literal, text, where + " unfold");
+
+        // Undo goes back to the first document in both (widths set by a re-fold are not text).
+        while (fast.CanUndo())
+            fast.Undo();
+        while (literal.CanUndo())
+            literal.Undo();
+        ASSERT_EQ(TextRowsOnly(fast), original) << where << " undo";
+        ASSERT_EQ(TextRowsOnly(literal), original) << where << " undo literal";
+
+        // Folding again what was folded: the same in both forms, and where the literal loop
+        // changes nothing, nothing is recorded.
+        for (TREDaruCore* ed : {&fast, &literal}) {
+            ed->RefoldAll();
+            ed->ClearUndo();
+            ed->SetCaretPos({3, 1});
+        }
+        Both(fast, literal, [](TREDaruCore& ed) { ed.RefoldAll(); });
+        CheckAll(fast, literal, text, where + " refold again");
+        if (!literal.CanUndo()) {
+            ASSERT_FALSE(fast.CanUndo()) << where;
+        }
+    }
+}
+
+TEST(FoldRandom, EditsAgreeWithTheLiteralForm) {
+    for (unsigned seed = 1000; seed < 1300; ++seed) {
+        TRandom rnd(seed);
+        const TDocShape shape = RandomDoc(rnd);
+        TREDaruCore fast;
+        TREDaruCore literal;
+        Build(fast, shape);
+        Build(literal, shape);
+        fast.FoldAll();
+        literal.FoldAll();
+        fast.ClearUndo();
+        literal.ClearUndo();
+        const std::string where = "seed " + std::to_string(seed);
+        for (int edit = 0; edit < 12; ++edit) {
+            const int row = rnd.Int(0, fast.RowCount() - 1);
+            std::string s = fast.Rows(row);
+            const bool cr = fast.EndsWithCR(row);
+            if (cr) s.pop_back();
+            // A character boundary of the row (its classes agree with the paragraph's).
+            std::size_t at = std::size_t(rnd.Int(0, int(s.size())));
+            at = cp932::CharStartAt(s, at);
+            if (rnd.Chance(60)) {
+                s.insert(at, InsertionText(rnd, rnd.Chance(20) ? 150 : 8));
+            } else {
+                std::size_t end = std::min(s.size(), at + std::size_t(rnd.Int(1, 20)));
+                end = cp932::CharStartAt(s, end);
+                s.erase(at, end - at);
+            }
+            if (cr) s.push_back(CR);
+            const int indent = rnd.Chance(10) ? rnd.Int(0, 10) : -1;
+            const int wrap = rnd.Chance(10) ? rnd.Int(1, 100) : -1;
+            const TPoint caret{rnd.Int(0, 40), rnd.Int(std::max(0, row - 2), row + 3)};
+            Both(fast, literal, [&](TREDaruCore& ed) {
+                ed.NewUndoGroup();
+                ed.PutRow(row, s, false);
+                if (indent >= 0) ed.RowAttr(row).Indent = std::int16_t(indent);
+                if (wrap >= 0) ed.SetRowWrapPos(row, wrap);
+                ed.SetCaretPos(caret);
+                ed.FoldRow(row);
+            });
+            const std::string step = where + " edit " + std::to_string(edit);
+            ASSERT_EQ(State(fast), State(literal)) << step;
+            ASSERT_NO_THROW(fast.CheckInvariants()) << step << "\n" << Describe(fast);
+        }
+        while (fast.CanUndo())
+            fast.Undo();
+        while (literal.CanUndo())
+            literal.Undo();
+        ASSERT_EQ(TextRowsOnly(fast), TextRowsOnly(literal)) << where << " undo";
+    }
+}
+
+TEST(FoldRandom, DisplayHelpersMatchTheStore) {
+    TRandom rnd(77);
+    for (int i = 0; i < 3000; ++i) {
+        TREDaruCore ed;
+        ed.SetTabSize(rnd.Int(1, 8));
+        const std::string row = RandomText(rnd, 60);
+        ed.SetRow(0, row);
+        ed.RowAttr(0).Indent = std::int16_t(rnd.Int(0, 5));
+        std::string d;
+        bool tabs = false;
+        ASSERT_TRUE(fold::BuildDisplay(d, ed.RowAttr(0).Indent, row, ed.TabSize(), std::string::npos, tabs));
+        ASSERT_EQ(d, ed.DisplayText(0)) << i;
+        ASSERT_EQ(fold::DisplayLength(row, ed.TabSize()), ed.ExpandTab(row, false).size()) << i;
+        // A window is a prefix of the whole display text, at least as long as asked for.
+        const std::size_t cap = std::size_t(rnd.Int(0, 80));
+        std::string part;
+        const bool complete = fold::BuildDisplay(part, ed.RowAttr(0).Indent, row, ed.TabSize(), cap, tabs);
+        ASSERT_EQ(d.compare(0, part.size(), part), 0) << i;
+        ASSERT_TRUE(complete ? part == d : part.size() >= cap) << i;
+    }
+}
+
+TEST(FoldRandom, LongParagraphAgreesWithTheLiteralForm) {
+    // One paragraph far longer than any row: the fast form holds the rest of it while it folds.
+    TRandom rnd(5);
+    std::string para;
+    while (para.size() < 12'000)
+        para += rnd.Chance(3) ? std::string("\t") : rnd.Pick(Pieces());
+    std::string text;
+    for (char c : para)
+        text.push_back(c == CR ? 'r' : c);
+    TDocShape shape;
+    shape.Rows = {TRowShape{text + "\r", 2, 30, false}, TRowShape{"tail", 0, 30, false}};
+    shape.Options = aoAutoFormat | aoJpnBanBreak | aoWordWrap;
+    shape.DefWrapPos = 30;
+    shape.Caret = {5, 1};
+    TREDaruCore fast;
+    TREDaruCore literal;
+    Build(fast, shape);
+    Build(literal, shape);
+    const std::string all = fast.Text();
+    Both(fast, literal, [](TREDaruCore& ed) { ed.FoldAll(); });
+    CheckAll(fast, literal, all, "fold");
+    for (TREDaruCore* ed : {&fast, &literal})
+        ed->SetDefWrapPos(47);
+    Both(fast, literal, [](TREDaruCore& ed) { ed.RefoldAll(); });
+    CheckAll(fast, literal, all, "refold");
+    fast.Undo();
+    literal.Undo();
+    ASSERT_EQ(Describe(fast), Describe(literal));
+}

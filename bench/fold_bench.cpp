@@ -94,7 +94,7 @@ void Report(benchmark::State& state, const TREDaruCore& ed) {
 }
 
 void BM_LoadFromBytesFold70(benchmark::State& state) {
-    const std::string& bytes = Sample();
+    const std::string& bytes = Sample(); // read before timing starts
     for (auto _ : state) {
         state.PauseTiming();
         auto ed = std::make_unique<TREDaruCore>();
@@ -204,6 +204,7 @@ BENCHMARK(BM_UnfoldAllUnrecorded)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A 10 MB file that is one line: loaded and folded at 70, then re-folded to 40.
 void BM_OneLineFold70(benchmark::State& state) {
+    OneLine();
     for (auto _ : state) {
         state.PauseTiming();
         auto ed = std::make_unique<TREDaruCore>();
@@ -221,6 +222,7 @@ void BM_OneLineFold70(benchmark::State& state) {
 BENCHMARK(BM_OneLineFold70)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_OneLineLoadFromBytesFold70(benchmark::State& state) {
+    OneLine();
     for (auto _ : state) {
         state.PauseTiming();
         auto ed = std::make_unique<TREDaruCore>();

@@ -472,7 +472,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                     E.PutRow(k, std::move(s), false);
                     E.MarkDirty(k);
                 } else if (row != t) {
-                    E.PutRow(k, std::string(t), false);
+                    E.PutRowText(k, t);
                     E.MarkDirty(k);
                 }
             }
@@ -819,8 +819,7 @@ void FoldEngine::FoldAll() {
         // Walks from the rows up to a stable paragraph end would only jump to it and stop there.
         const int end = tr.ScanFrom;
         const int cy = E.FCaret.Y;
-        if (end > i && tr.Get(end) == StableStop && (cy < i || cy > end + 1))
-            i = end;
+        if (end > i && tr.Get(end) == StableStop && (cy < i || cy > end + 1)) i = end;
     }
 }
 

@@ -79,6 +79,9 @@ public:
     void AddRow(std::string s, TRowAttr attr);
     void InsertRow(int index, std::string s, TRowAttr attr);
     void PutRow(int index, std::string s, bool newGroup);
+    // PutRow without a new group for a text that is only read: the row keeps its buffer when no
+    // handler needs a string of its own (folding rewrites millions of rows this way).
+    void PutRowText(int index, std::string_view s);
     void RemoveRow(int index);
 
     // ---- Coordinates ----
@@ -252,7 +255,7 @@ private:
         if (index < 0 || index >= RowCount())
             throw ERowIndexError(index);
     }
-    void Record(TUndoKind kind, int row, std::string oldText, std::string newText, const TRowAttr* oldAttr,
+    void Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText, const TRowAttr* oldAttr,
                 const TRowAttr* newAttr);
     void FireUndoChange(bool canUndo, bool canRedo) {
         if (OnUndoChange)

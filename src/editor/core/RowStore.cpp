@@ -104,20 +104,9 @@ void TREDaruCore::DeleteRow(int index) {
 
 // ---- Primitives ----
 
-void TREDaruCore::Record(TUndoKind kind, int row, std::string oldText, std::string newText,
+void TREDaruCore::Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText,
                          const TRowAttr* oldAttr, const TRowAttr* newAttr) {
-    TUndoBuffItem item;
-    item.Group = FUndoGroup;
-    item.Row = row;
-    item.Caret = FCaret;
-    item.Kind = kind;
-    item.OldText = std::move(oldText);
-    item.NewText = std::move(newText);
-    if (oldAttr)
-        item.OldAttr = *oldAttr;
-    if (newAttr)
-        item.NewAttr = *newAttr;
-    FUndo.Record(std::move(item));
+    FUndo.Record(FUndoGroup, row, FCaret, kind, oldText, newText, oldAttr, newAttr);
 }
 
 void TREDaruCore::RawInsert(int index, std::string s, TRowAttr attr) {
@@ -185,9 +174,28 @@ void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
         if (FRecording && index < RowCount() && FRows[i] != put) {
             TRowAttr before = FAttrs[i];
             before.Dirty = 1;
-            Record(TUndoKind::RowChanged, index, std::move(put), FRows[i], &before, &FAttrs[i]);
+            Record(TUndoKind::RowChanged, index, put, FRows[i], &before, &FAttrs[i]);
         }
     }
+    FireUndoChange(FUndo.CanUndo(), false);
+}
+
+void TREDaruCore::PutRowText(int index, std::string_view s) {
+    if (OnBeforeChange || OnChange) {
+        PutRow(index, std::string(s), false);
+        return;
+    }
+    CheckIndex(index);
+    const std::size_t i = std::size_t(index);
+    TRowAttr& cur = FAttrs[i];
+    if (FRecording && s != FRows[i]) {
+        TRowAttr newAttr = cur;
+        newAttr.Dirty = 1;
+        Record(TUndoKind::RowChanged, index, FRows[i], s, &cur, &newAttr);
+    }
+    RaiseMaxRowLength(s.size());
+    FRows[i].assign(s);
+    cur.Dirty = 1;
     FireUndoChange(FUndo.CanUndo(), false);
 }
 

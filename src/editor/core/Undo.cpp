@@ -16,7 +16,7 @@ void TREDaruCore::AfterUndoRedo() {
 
 void TREDaruCore::Undo() {
     if (FUndo.Pos() > 0) {
-        TUndoBuffItem* r = FUndo.Slot(FUndo.Pos() - 1);
+        const TUndoBuffItem* r = FUndo.Slot(FUndo.Pos() - 1);
         const int g = r ? r->Group : 0;
         auto dirty = [this](int row) { MarkDirty(row); };
         while (r && r->Group == g) {
@@ -31,21 +31,21 @@ void TREDaruCore::Undo() {
             case TUndoKind::RowDeleted: {
                 if (r->Row < 0 || r->Row > RowCount())
                     throw ERowIndexError(r->Row);
-                std::string text = r->OldText;
+                std::string text(r->OldText());
                 if (OnLineInsert)
                     OnLineInsert(r->Row, text);
-                RawInsert(r->Row, std::move(text), r->OldAttr);
+                RawInsert(r->Row, std::move(text), r->OldAttr.ToRowAttr());
                 FBlkAttr.RowInserted(r->Row);
                 break;
             }
             case TUndoKind::RowChanged:
                 CheckIndex(r->Row);
-                FRows[std::size_t(r->Row)] = r->OldText;
-                FAttrs[std::size_t(r->Row)] = r->OldAttr;
+                FRows[std::size_t(r->Row)] = r->OldText();
+                FAttrs[std::size_t(r->Row)] = r->OldAttr.ToRowAttr();
                 FBlkAttr.RowReplaced(r->Row, dirty);
                 break;
             }
-            RaiseMaxRowLength(r->OldText.size());
+            RaiseMaxRowLength(r->OldText().size());
             FCaret = r->Caret;
             FUndo.StepBack();
             r = FUndo.Pos() > 0 ? FUndo.Slot(FUndo.Pos() - 1) : nullptr;
@@ -60,7 +60,7 @@ void TREDaruCore::Redo() {
         AfterUndoRedo();
         return;
     }
-    TUndoBuffItem* r = FUndo.Slot(FUndo.Pos());
+    const TUndoBuffItem* r = FUndo.Slot(FUndo.Pos());
     const int g = r->Group;
     auto dirty = [this](int row) { MarkDirty(row); };
     while (r && r->Group == g) {
@@ -68,10 +68,10 @@ void TREDaruCore::Redo() {
         case TUndoKind::RowInserted: {
             if (r->Row < 0 || r->Row > RowCount())
                 throw ERowIndexError(r->Row);
-            std::string text = r->NewText;
+            std::string text(r->NewText());
             if (OnLineInsert)
                 OnLineInsert(r->Row, text);
-            RawInsert(r->Row, std::move(text), r->NewAttr);
+            RawInsert(r->Row, std::move(text), r->NewAttr.ToRowAttr());
             FBlkAttr.RowInserted(r->Row);
             break;
         }
@@ -84,12 +84,12 @@ void TREDaruCore::Redo() {
             break;
         case TUndoKind::RowChanged:
             CheckIndex(r->Row);
-            FRows[std::size_t(r->Row)] = r->NewText;
-            FAttrs[std::size_t(r->Row)] = r->NewAttr;
+            FRows[std::size_t(r->Row)] = r->NewText();
+            FAttrs[std::size_t(r->Row)] = r->NewAttr.ToRowAttr();
             FBlkAttr.RowReplaced(r->Row, dirty);
             break;
         }
-        RaiseMaxRowLength(r->NewText.size());
+        RaiseMaxRowLength(r->NewText().size());
         FCaret = r->Caret;
         FUndo.StepForward();
         r = FUndo.Pos() < FUndo.Top() ? FUndo.Slot(FUndo.Pos()) : nullptr;

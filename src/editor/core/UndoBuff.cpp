@@ -5,16 +5,26 @@ namespace kolm {
 
 TUndoBuff::TUndoBuff() { FSlots.resize(100); }
 
+void TUndoBuff::Free(TUndoBuffItem& item) {
+    FTexts.Release(item.FOld);
+    FTexts.Release(item.FNew);
+    item.FUsed = false;
+}
+
 void TUndoBuff::Clear() {
-    for (auto& s : FSlots)
-        s.reset();
+    for (std::size_t i = 0; i < FSlots.size(); ++i) {
+        TUndoBuffItem& s = FSlots[i];
+        s.FOld = s.FNew = TUndoText();
+        s.FUsed = false;
+    }
+    FTexts.Clear();
     FPos = FSavedPos = FTop = 0;
     FCanUndo = false;
 }
 
-bool TUndoBuff::Record(TUndoBuffItem item) {
-    const int g = item.Group;
-    if (g == FLastGroup)
+bool TUndoBuff::Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view oldText,
+                       std::string_view newText, const TRowAttr* oldAttr, const TRowAttr* newAttr) {
+    if (group == FLastGroup)
         ++FGroupCount;
     else
         FGroupCount = 0;
@@ -30,6 +40,10 @@ bool TUndoBuff::Record(TUndoBuffItem item) {
                 Clear();
             return false;
         }
+        while (int(FSlots.size()) > FUndoMax) {
+            Free(FSlots.back());
+            FSlots.pop_back();
+        }
         FSlots.resize(std::size_t(FUndoMax));
         if (FPos > int(FSlots.size()))
             FPos = int(FSlots.size());
@@ -39,9 +53,10 @@ bool TUndoBuff::Record(TUndoBuffItem item) {
             FCanUndo = false;
             return false;
         }
-        if (FPos >= int(FSlots.size()) - 1 && FSlots[0]) {
-            const int oldest = FSlots[0]->Group;
-            while (FSlots[0] && FSlots[0]->Group == oldest && FPos > 0) {
+        if (FPos >= int(FSlots.size()) - 1 && FSlots[0].FUsed) {
+            const int oldest = FSlots[0].Group;
+            while (FSlots[0].FUsed && FSlots[0].Group == oldest && FPos > 0) {
+                Free(FSlots.front());
                 FSlots.pop_front();
                 FSlots.emplace_back();
                 --FPos;
@@ -55,14 +70,20 @@ bool TUndoBuff::Record(TUndoBuffItem item) {
 
     if (FPos >= int(FSlots.size()))
         return false;
-    auto& slot = FSlots[std::size_t(FPos)];
-    if (slot)
-        *slot = std::move(item);
-    else
-        slot = std::make_unique<TUndoBuffItem>(std::move(item));
+    TUndoBuffItem& slot = FSlots[std::size_t(FPos)];
+    Free(slot);
+    slot.Group = group;
+    slot.Row = row;
+    slot.Caret = caret;
+    slot.Kind = kind;
+    slot.OldAttr = oldAttr ? TUndoAttr::From(*oldAttr) : TUndoAttr();
+    slot.NewAttr = newAttr ? TUndoAttr::From(*newAttr) : TUndoAttr();
+    slot.FOld = FTexts.Add(oldText);
+    slot.FNew = FTexts.Add(newText);
+    slot.FUsed = true;
     ++FPos;
     FTop = FPos;
-    FLastGroup = g;
+    FLastGroup = group;
     return true;
 }
 

@@ -38,4 +38,5 @@ static void BM_MovingInsertRemove(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_MovingInsertRemove)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// A fixed count of runs for both sizes, so both pay the same first-touch cost of fresh memory.
+BENCHMARK(BM_MovingInsertRemove)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -78,8 +78,18 @@ bool TUndoBuff::Record(int group, int row, TPoint caret, TUndoKind kind, std::st
     slot.Kind = kind;
     slot.OldAttr = oldAttr ? TUndoAttr::From(*oldAttr) : TUndoAttr();
     slot.NewAttr = newAttr ? TUndoAttr::From(*newAttr) : TUndoAttr();
-    slot.FOld = FTexts.Add(oldText);
-    slot.FNew = FTexts.Add(newText);
+    // Folding mostly cuts a row short or joins the next one to it: then one text is the start of
+    // the other and their bytes are stored once.
+    if (newText.size() >= oldText.size() && newText.substr(0, oldText.size()) == oldText) {
+        slot.FNew = FTexts.Add(newText);
+        slot.FOld = FTexts.Prefix(slot.FNew, oldText.size());
+    } else if (oldText.size() > newText.size() && oldText.substr(0, newText.size()) == newText) {
+        slot.FOld = FTexts.Add(oldText);
+        slot.FNew = FTexts.Prefix(slot.FOld, newText.size());
+    } else {
+        slot.FOld = FTexts.Add(oldText);
+        slot.FNew = FTexts.Add(newText);
+    }
     slot.FUsed = true;
     ++FPos;
     FTop = FPos;

@@ -77,6 +77,15 @@ TUndoText TUndoTextArena::Add(std::string_view s) {
     return t;
 }
 
+TUndoText TUndoTextArena::Prefix(const TUndoText& t, std::size_t n) {
+    if (n == 0 || t.Chunk < 0)
+        return TUndoText();
+    ++FChunks[std::size_t(t.Chunk)].Refs;
+    TUndoText p = t;
+    p.Size = std::uint32_t(n);
+    return p;
+}
+
 void TUndoTextArena::Release(TUndoText& t) {
     if (t.Chunk >= 0) {
         TChunk& c = FChunks[std::size_t(t.Chunk)];

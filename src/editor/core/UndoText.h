@@ -21,6 +21,8 @@ struct TUndoText {
 class TUndoTextArena {
 public:
     TUndoText Add(std::string_view s);
+    // The first n bytes of a stored text, sharing its memory.
+    TUndoText Prefix(const TUndoText& t, std::size_t n);
     void Release(TUndoText& t);
     void Clear();
     std::size_t ChunkCount() const;

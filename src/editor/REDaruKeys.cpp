@@ -106,7 +106,15 @@ void TREDaru::InvalidateCaret() {
 }
 
 void TREDaru::UpdateCaret() {
-    if (!hasFocus()) return;
+    if (!hasFocus()) {
+        // No caret is drawn without the focus, but the status bar and the ruler still follow it:
+        // a find from its dialog moves the caret while the dialog has the focus.
+        if (!FCore.UpdateLocked()) {
+            if (FCore.OnStatusChange) FCore.OnStatusChange();
+            RequestRuler();
+        }
+        return;
+    }
     TPoint caret = FCore.CaretPos();
     const bool exists = caret.Y >= 0 && caret.Y < FCore.RowCount();
     if (caret.Y < 0 || (!exists && !FCore.HasOption(aoFreeCaret))) return;

@@ -100,4 +100,49 @@ sjis_sample() { sjis_bytes >"$1"; }
 # stacking : the editor windows from the top of the stack down.
 stacking() { xwininfo -root -children | awk '/"KolmEditor - /{print $1}' | while read -r id; do printf '%d\n' "$id"; done; }
 
+# ---- The window's state, as the test launcher writes it to KOLM_E2E_DUMP ----
+use_dump() { export KOLM_E2E_DUMP="$WORK/dump"; }
+# dump_get KEY : the value of the first line KEY=...
+dump_get() { [ -f "$KOLM_E2E_DUMP" ] && sed -n "s/^$1=//p" "$KOLM_E2E_DUMP" | head -1; }
+# wait_dump KEY VALUE [SECONDS]
+wait_dump() {
+  local deadline=$((SECONDS + ${3:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(dump_get "$1")" = "$2" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# wait_dump_match KEY REGEX [SECONDS] (grep -E)
+wait_dump_match() {
+  local deadline=$((SECONDS + ${3:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    dump_get "$1" | grep -Eq -- "$2" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# hex_of : the bytes of stdin as the dump's lower-case hex
+hex_of() { od -An -v -tx1 | tr -d ' \n'; }
+# Qt's warnings so far must be none.
+no_warnings() { [ "$(dump_get warnings)" = "0" ] || fail "Qt warnings: $(sed -n 's/^warning=//p' "$KOLM_E2E_DUMP")"; }
+
+# artefact NAME [GEOMETRY] : a screenshot kept in the build folder (artefacts/NAME.png); with a
+# geometry (WxH+X+Y) only that part of the screen.
+ARTEFACTS="${KOLM_E2E_OUT:-$WORK}/artefacts"
+artefact() {
+  mkdir -p "$ARTEFACTS"
+  import -window root "$ARTEFACTS/$1.png" 2>/dev/null || fail "no screenshot"
+  [ -n "${2:-}" ] && mogrify -crop "$2" +repage "$ARTEFACTS/$1.png"
+  true
+}
+# nonblank FILE GEOMETRY BACKGROUND : the number of pixels of FILE's part GEOMETRY (WxH+X+Y) that
+# differ from BACKGROUND (an ImageMagick colour) by more than a little.
+nonblank() {
+  convert "$1" -crop "$2" +repage -fuzz 12% -fill black +opaque "$3" -fill white -opaque "$3" -negate \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# pixel FILE X Y : the colour of one pixel, as ImageMagick writes it
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
 start_x

@@ -3,6 +3,7 @@
 #include "FormMain.h"
 
 #include <app/para/ParaFrame.h>
+#include <app/searchui/HighlightBinding.h>
 #include <editor/core/AtomicFile.h>
 
 #include <QApplication>
@@ -101,6 +102,7 @@ void TFormMain::LoadDocument(const QString& file) {
             throw;
         FFileName = UntitledName();
         SetCaption();
+        FHighlight->SetFileName(FFileName);
         FCopies->SetCurrentFile(QString());
         FEditor->SetEdited(false);
         SetModifiedPanel(false);
@@ -116,6 +118,7 @@ void TFormMain::LoadDocument(const QString& file) {
 void TFormMain::AfterLoad(const QString& file) {
     FFileName = file;
     SetCaption();
+    FHighlight->SetFileName(FFileName);
     FCopies->SetCurrentFile(file);
     NoteFolder(file);
     AddHistory();
@@ -245,6 +248,7 @@ bool TFormMain::FileSaveAs1Execute() {
         Core().SaveToFile(LocalName(*chosen), 0);
         FFileName = *chosen;
         SetCaption();
+        FHighlight->SetFileName(FFileName);
         FCopies->SetCurrentFile(FFileName);
         FEditor->SetEdited(false);
         SetModifiedPanel(false);

@@ -6,6 +6,7 @@
 
 #include <app/para/FoldMode.h>
 #include <app/para/ParaFrame.h>
+#include <app/paraui/EditCommands.h>
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 
@@ -28,44 +28,6 @@
 static void InitWindowResources() { Q_INIT_RESOURCE(window); }
 
 namespace kolm::window {
-
-// What the paragraph helpers and fold switches ask of the window.
-class TFormMain::TParaUi : public para::IParaUi {
-public:
-    explicit TParaUi(TFormMain& f) : F(f) {}
-    bool Ask(const std::string& text) override { return F.FDialogs->AskYesNo(&F, QString::fromStdString(text)); }
-    std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
-                                     const std::string& def) override {
-        const auto r = F.FDialogs->Input(&F, QString::fromStdString(caption), QString::fromStdString(prompt),
-                                         QString::fromStdString(def));
-        if (!r)
-            return std::nullopt;
-        return r->toStdString();
-    }
-    void Message(const std::string& text) override { F.FDialogs->Warning(&F, QString::fromStdString(text)); }
-    void Beep() override { F.FDialogs->Beep(); }
-    void BeginBusy() override { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    void EndBusy() override { QGuiApplication::restoreOverrideCursor(); }
-    para::TScrollBars ScrollBars() const override {
-        switch (F.FEditor->ScrollBars()) {
-        case ssNone: return para::TScrollBars::None;
-        case ssHorizontal: return para::TScrollBars::Horizontal;
-        case ssVertical: return para::TScrollBars::Vertical;
-        default: return para::TScrollBars::Both;
-        }
-    }
-    void SetScrollBars(para::TScrollBars s) override {
-        static const TScrollStyle map[] = {ssNone, ssHorizontal, ssVertical, ssBoth};
-        F.FEditor->SetScrollBars(map[int(s)]);
-    }
-    void CharactersLeftOut(std::size_t n) override {
-        F.FDialogs->Beep();
-        F.FPanels->SetText(0, QStringLiteral("シフトJISにない文字を %1 字除きました").arg(n));
-    }
-
-private:
-    TFormMain& F;
-};
 
 namespace {
 
@@ -82,7 +44,6 @@ TFormMain::TFormMain(TWindowOptions options, QWidget* parent)
     FProgramDir = FOptions.ProgramDir.isEmpty() ? QFileInfo(program).absolutePath() : FOptions.ProgramDir;
     // Registering first: this window then counts itself among the copies.
     FCopies = FOptions.Copies ? std::move(FOptions.Copies) : MakeRunningCopies(program);
-    FParaUi = std::make_unique<TParaUi>(*this);
     InitWindowResources();
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kolmeditor.png")));
@@ -98,6 +59,7 @@ TFormMain::~TFormMain() {
     ed.OnUndoChange = nullptr;
     ed.OnSelect = nullptr;
     ed.OnDisSelect = nullptr;
+    FEditor->OnCharsLeftOut = nullptr;
 }
 
 void TFormMain::FormCreate() {
@@ -148,6 +110,7 @@ void TFormMain::FormCreate() {
     FPanels->SetText(2, TStatusPanels::CaretText(0, 0));
     FPanels->SetText(3, QStringLiteral("挿入"));
     Core().SetInsertMode(true);
+    CreateCommands();
 
     // 6. Settings, one consistent reading of the file; the cascade number of this copy.
     const TIniText ini = FSettings.Snapshot();
@@ -161,13 +124,20 @@ void TFormMain::FormCreate() {
 
     ConnectEditor();
     ConnectCommands();
+    ConnectCommandObjects();
+    ApplyCommandSettings();
+    // The start-up state of the commands: an empty document, nothing selected, nothing to undo.
+    FDocStateShown = -1;
+    CommandActivate();
+    SetSelectionCommands(false);
+    SetJumpEnabled(false);
 }
 
 void TFormMain::ConnectEditor() {
     TREDaruCore& ed = Core();
     // These run for every row a re-fold rewrites: they touch the widgets only on a change.
     ed.OnChange = [this] {
-        FLastEditPos = Core().CaretPos();
+        FCmds->NoteChange();
         SetModifiedPanel(true);
         SetJumpEnabled(true);
         CommandActivate();
@@ -189,9 +159,8 @@ void TFormMain::ConnectEditor() {
     };
     ed.OnSelect = [this] { SetSelectionCommands(true); };
     ed.OnDisSelect = [this] { SetSelectionCommands(false); };
-    FEditor->OnCharsLeftOut = [this](std::size_t n) {
-        FPanels->SetText(0, QStringLiteral("シフトJISにない文字を %1 字除きました").arg(n));
-    };
+    // The widget has beeped already.
+    FEditor->OnCharsLeftOut = [this](std::size_t n) { FPanels->SetText(0, LeftOutText(n)); };
 }
 
 void TFormMain::ConnectCommands() {
@@ -207,28 +176,6 @@ void TFormMain::ConnectCommands() {
     on("InsertFromFile", [this] { InsertFromFileExecute(); });
     on("OpenReadme1", [this] { OpenReadme1Execute(); });
     on("FileExit1", [this] { FileExit1Execute(); });
-    on("EditUndo1", [this] { FEditor->Undo(); });
-    on("EditRedo1", [this] { FEditor->Redo(); });
-    on("EditCut1", [this] {
-        TBusyCursor busy;
-        FEditor->Cut();
-    });
-    on("EditCopy1", [this] {
-        TBusyCursor busy;
-        FEditor->Copy();
-    });
-    on("EditPaste1", [this] {
-        TBusyCursor busy;
-        FEditor->Paste();
-    });
-    on("EditDelete1", [this] {
-        TBusyCursor busy;
-        Core().DeleteSelection();
-    });
-    on("EditSelectAll1", [this] { Core().SelectAll(); });
-    on("EditDontFold1", [this] { SetFoldMode(0); });
-    on("EditFoldWindow1", [this] { SetFoldMode(1); });
-    on("EditoFoldNum1", [this] { SetFoldMode(2); });
     on("HelpContents1", [this] { HelpContents1Execute(); });
     on("HelpKeyWord1", [this] { HelpKeyWord1Execute(); });
     on("HelpAbout1", [this] { HelpAbout1Execute(); });
@@ -250,20 +197,6 @@ void TFormMain::SetJumpEnabled(bool enabled) {
         return;
     FJumpShown = enabled;
     FActions->SetEnabled("alJumpToLastEditPos", enabled);
-}
-
-void TFormMain::CommandActivate() {
-    const bool e = !IsDocumentEmpty();
-    if (FDocStateShown == int(e))
-        return;
-    FDocStateShown = int(e);
-    for (const char* a : {"SearchFind1", "SearchReplace1", "EditSelectAll1", "EditJump1", "ToolSpell", "ToolEngToJap",
-                          "ToolJapToEng"})
-        FActions->SetEnabled(a, e);
-    for (const char* item : {"ToolCount", "ToolConvert", "ToolLine", "A3", "W1", "B3", "D3"})
-        FActions->SetItemEnabled(item, e);
-    if (!FActions->Action("SearchFind1")->isEnabled())
-        FActions->SetEnabled("SearchFindNext1", false);
 }
 
 void TFormMain::SetSelectionCommands(bool hasSelection) {
@@ -306,7 +239,7 @@ void TFormMain::FormShow() {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == FEditor && e->type() == QEvent::Resize && !FDestroying) {
+    if (watched == FEditor && e->type() == QEvent::Resize && !FDestroying && FCmds) {
         // A resize that leaves the fold column where every row already is would re-fold nothing:
         // skipped, so dragging the window edge over a large document stays quick.
         const int column = FoldColumn();
@@ -317,17 +250,9 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
 }
 
 int TFormMain::FoldColumn() const {
-    const TREDaru& ed = *FEditor;
     if (FFoldMode != 1)
         return FWrapPos;
-    para::TFoldGeometry g;
-    g.EditorWidth = ed.width();
-    g.LeftMgn = ed.LeftMgn();
-    g.CharWidth = ed.CharWidth();
-    g.VerticalScrollBar = ed.ScrollBars() == ssVertical || ed.ScrollBars() == ssBoth;
-    g.ScrollBarWidth = ed.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &ed);
-    g.FoldMark = (ed.ViewOpt() & voFoldMark) != 0;
-    return para::WindowFoldColumn(g, ed.DefWrapPos());
+    return FCmds->WindowEdgeColumn();
 }
 
 bool TFormMain::AllRowsFoldAt(int column) {
@@ -339,7 +264,7 @@ bool TFormMain::AllRowsFoldAt(int column) {
 }
 
 void TFormMain::FormResize() {
-    if (FDestroying || !FEditor)
+    if (FDestroying || !FEditor || !FCmds)
         return;
     TREDaru& ed = *FEditor;
     const bool modified = ed.Edited();
@@ -350,7 +275,7 @@ void TFormMain::FormResize() {
         if (!Core().CanUndo() && !Core().CanRedo())
             Core().SetRecording(false);
         try {
-            para::RefoldAt(Core(), *FParaUi, FoldColumn());
+            para::RefoldAt(Core(), FCmds->Ui(), FoldColumn());
         } catch (...) {
             Core().SetRecording(recording);
             throw;
@@ -362,20 +287,6 @@ void TFormMain::FormResize() {
         SetModifiedPanel(false);
         SetJumpEnabled(false);
     }
-}
-
-void TFormMain::SetFoldMode(int mode) {
-    static const char* const names[] = {"EditDontFold1", "EditFoldWindow1", "EditoFoldNum1"};
-    FActions->Action(names[std::clamp(mode, 0, 2)])->setChecked(true);
-    FFoldMode = mode;
-    if (mode == 0) {
-        para::DontFold(Core(), *FParaUi);
-    } else {
-        FEditor->SetOptions(FEditor->Options() | aoAutoFormat);
-        FEditor->SetScrollBars(mode == 1 ? ssVertical : ssBoth);
-        FormResize();
-    }
-    FEditor->update();
 }
 
 void TFormMain::AppActivate() {

@@ -1,6 +1,8 @@
 // The main window: one editor filling the client area, the menus, tool bar and status bar, and the
 // window's life from start-up (settings applied in order) to shutdown (settings written back). The
-// file commands are in FileCommands.cpp, the history in FileHistory.cpp.
+// file commands are in FileCommands.cpp, the history in FileHistory.cpp; the edit, jump, fold-mode
+// and paragraph commands are paraui::TEditCommands, find and replace TSearchCommands, the link,
+// quote and tag colours THighlightBinding, all wired up in CommandWiring.cpp.
 #pragma once
 
 #include "ActionTable.h"
@@ -9,7 +11,6 @@
 #include "StatusPanels.h"
 #include "WindowServices.h"
 
-#include <app/para/ParaUi.h>
 #include <editor/REDaru.h>
 #include <platform/SettingsFile.h>
 
@@ -26,6 +27,14 @@
 
 class QMenu;
 class QToolBar;
+
+namespace kolm {
+class TSearchCommands;
+class THighlightBinding;
+namespace paraui {
+class TEditCommands;
+}
+} // namespace kolm
 
 namespace kolm::window {
 
@@ -56,6 +65,9 @@ public:
     IWindowDialogs& Dialogs() { return *FDialogs; }
     QToolBar* ToolBar() const { return FToolBar; }
     QMenu* PopupMenu() const { return FPopupMenu; }
+    paraui::TEditCommands& Commands() { return *FCmds; }
+    TSearchCommands& Search() { return *FSearch; }
+    THighlightBinding& Highlight() { return *FHighlight; }
 
     // ---- State of the window ----
     const QString& FileName() const { return FFileName; }
@@ -112,6 +124,7 @@ public:
 
     // ---- Command surface ----
     void CommandActivate();
+    // Runs the fold-mode command of the mode (as its menu item does).
     void SetFoldMode(int mode);
     void HelpContents1Execute();
     void HelpKeyWord1Execute();
@@ -125,6 +138,7 @@ public:
     static QString OpenFailedText() { return QStringLiteral("ファイルを開くことができませんでした。"); }
     static QString SaveFailedText() { return QStringLiteral("ファイルを保存することができませんでした。"); }
     static QString ModifiedText() { return QStringLiteral("変更あり"); }
+    static QString LeftOutText(std::size_t count);
     static QString OpenFilter();
     static QString SaveFilter();
 
@@ -137,8 +151,6 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    class TParaUi;
-
     void FormCreate();
     void ApplySettings(const TIniText& ini);
     void ApplyFoldMode();
@@ -147,6 +159,10 @@ private:
     bool AllRowsFoldAt(int column);
     void ConnectEditor();
     void ConnectCommands();
+    // The command objects: created before the settings are read, told them afterwards.
+    void CreateCommands();
+    void ApplyCommandSettings();
+    void ConnectCommandObjects();
     void SetCaption();
     void SetModifiedPanel(bool modified);
     void SetJumpEnabled(bool enabled);
@@ -164,7 +180,6 @@ private:
     TWindowOptions FOptions;
     std::unique_ptr<IWindowDialogs> FDialogs;
     std::unique_ptr<ICopies> FCopies;
-    std::unique_ptr<TParaUi> FParaUi;
     TSettingsFile FSettings;
     TAppSettings FStart; // the settings as read at start-up
     QString FProgramDir;
@@ -175,6 +190,10 @@ private:
     std::unique_ptr<TActionTable> FActions;
     std::unique_ptr<TStatusPanels> FPanels;
     std::unique_ptr<TFileHistory> FHistory;
+    // Children of the window.
+    paraui::TEditCommands* FCmds = nullptr;
+    TSearchCommands* FSearch = nullptr;
+    THighlightBinding* FHighlight = nullptr;
 
     // The state fields of the window.
     QString FFileName;
@@ -195,8 +214,6 @@ private:
     bool FClipHisOn = true;
     int FClipHisNum = 20;
     bool FClipMove = true, FHisToClip = true;
-    TPoint FLastEditPos;
-    bool FIgnoreCase = false;
     bool FPreviewPrinted = false;
 
     // What the panels and actions show, so the change handlers (run for every row of a re-fold)

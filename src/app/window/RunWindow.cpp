@@ -4,7 +4,10 @@
 #include "FormMain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 int RunWindow(int argc, char** argv) { return RunWindow(argc, argv, {}); }
 
@@ -13,6 +16,12 @@ int RunWindow(int argc, char** argv, const kolm::window::TRunOptions& options) {
     // The application title. Only the name is set: a display name would be appended to the caption.
     QApplication::setApplicationName(QStringLiteral("KolmEditor"));
     QApplication::setDesktopFileName(QStringLiteral("kolmeditor"));
+    // The program speaks Japanese whatever the locale; Qt's own buttons and dialogs (Yes, No,
+    // Cancel, the file dialog) follow where Qt's translations are installed.
+    QTranslator qtJapanese;
+    if (qtJapanese.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtJapanese);
 
     kolm::window::TWindowOptions o;
     o.SettingsPath = options.SettingsPath;
@@ -20,6 +29,8 @@ int RunWindow(int argc, char** argv, const kolm::window::TRunOptions& options) {
     const QStringList args = QApplication::arguments();
     o.Arguments = args.mid(1);
     kolm::window::TFormMain form(std::move(o));
+    if (options.OnCreated)
+        options.OnCreated(form);
     form.show();
     return app.exec();
 }

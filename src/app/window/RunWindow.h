@@ -3,10 +3,16 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kolm::window {
+
+class TFormMain;
 
 struct TRunOptions {
     QString SettingsPath; // empty: the settings file of the program
+    // Called with the main window before it is shown (test programs watch it).
+    std::function<void(TFormMain&)> OnCreated;
 };
 
 } // namespace kolm::window

@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
 
 #include <cstring>
 
@@ -46,38 +45,35 @@ QIcon KanjiIcon(const QString& glyph, const QColor& ink) {
 QIcon ToolIcon(const char* name) {
     struct TEntry {
         const char* Name;
-        QStyle::StandardPixmap Std; // SP_CustomBase: none
+        const char* Theme; // the icon naming of the desktop; nullptr: no standard icon says it
         const char* Glyph;
         QRgb Ink;
     };
     static const TEntry table[] = {
-        {"FileExit1", QStyle::SP_CustomBase, "終", 0x8B1A1A},
-        {"FileNew1", QStyle::SP_FileIcon, "新", 0x1F4E79},
-        {"FileOpen1", QStyle::SP_DialogOpenButton, "開", 0x1F4E79},
-        {"FileSave1", QStyle::SP_DialogSaveButton, "保", 0x1F4E79},
-        {"FilePrint1", QStyle::SP_CustomBase, "印", 0x333333},
-        {"EditCut1", QStyle::SP_CustomBase, "切", 0x1F4E79},
-        {"EditCopy1", QStyle::SP_CustomBase, "写", 0x1F4E79},
-        {"EditPaste1", QStyle::SP_CustomBase, "貼", 0x1F4E79},
-        {"EditUndo1", QStyle::SP_ArrowBack, "戻", 0x1F4E79},
-        {"EditRedo1", QStyle::SP_ArrowForward, "進", 0x1F4E79},
-        {"SearchFind1", QStyle::SP_CustomBase, "検", 0x385723},
-        {"SearchReplace1", QStyle::SP_CustomBase, "換", 0x385723},
-        {"ToolSpell", QStyle::SP_CustomBase, "綴", 0x7030A0},
-        {"ToolEngToJap", QStyle::SP_CustomBase, "英", 0x7030A0},
-        {"ToolJapToEng", QStyle::SP_CustomBase, "和", 0x7030A0},
-        {"ToolOption1", QStyle::SP_CustomBase, "設", 0x595959},
-        {"HelpContents1", QStyle::SP_DialogHelpButton, "？", 0x1F4E79},
+        {"FileExit1", "application-exit", "終", 0x8B1A1A},
+        {"FileNew1", "document-new", "新", 0x1F4E79},
+        {"FileOpen1", "document-open", "開", 0x1F4E79},
+        {"FileSave1", "document-save", "保", 0x1F4E79},
+        {"FilePrint1", "document-print", "印", 0x333333},
+        {"EditCut1", "edit-cut", "切", 0x1F4E79},
+        {"EditCopy1", "edit-copy", "写", 0x1F4E79},
+        {"EditPaste1", "edit-paste", "貼", 0x1F4E79},
+        {"EditUndo1", "edit-undo", "戻", 0x1F4E79},
+        {"EditRedo1", "edit-redo", "進", 0x1F4E79},
+        {"SearchFind1", "edit-find", "検", 0x385723},
+        {"SearchReplace1", "edit-find-replace", "換", 0x385723},
+        {"ToolSpell", "tools-check-spelling", "綴", 0x7030A0},
+        // The two dictionaries would look alike with one dictionary icon.
+        {"ToolEngToJap", nullptr, "英", 0x7030A0},
+        {"ToolJapToEng", nullptr, "和", 0x7030A0},
+        {"ToolOption1", "preferences-system", "設", 0x595959},
+        {"HelpContents1", "help-contents", "？", 0x1F4E79},
     };
     for (const TEntry& e : table) {
         if (std::strcmp(e.Name, name) != 0)
             continue;
-        if (e.Std != QStyle::SP_CustomBase && qApp) {
-            const QIcon std = QApplication::style()->standardIcon(e.Std);
-            if (!std.isNull())
-                return std;
-        }
-        return KanjiIcon(QString::fromUtf8(e.Glyph ? e.Glyph : "？"), QColor(e.Ink));
+        const QIcon own = KanjiIcon(QString::fromUtf8(e.Glyph), QColor(e.Ink));
+        return e.Theme ? QIcon::fromTheme(QString::fromLatin1(e.Theme), own) : own;
     }
     return QIcon();
 }

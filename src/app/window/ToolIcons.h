@@ -1,5 +1,5 @@
-// Tool bar images: the style's own where it has one that says the command, else a small tile with a
-// kanji that names it, drawn at run time (no image format plug-in needed).
+// Tool bar images: the desktop's icon theme where it has the command's standard icon, else one of
+// our own: a small tile with a kanji that names the command, drawn at run time.
 #pragma once
 
 #include <QIcon>

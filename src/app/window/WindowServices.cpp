@@ -66,6 +66,11 @@ public:
         QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
     }
 
+    bool AskOkCancel(QWidget* parent, const QString& text) override {
+        return QMessageBox::information(parent, QApplication::applicationDisplayName(), text,
+                                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+    }
+
     void Error(QWidget* parent, const QString& text) override {
         QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
     }
@@ -89,6 +94,8 @@ public:
 
 private:
     std::optional<QString> Run(QFileDialog& d) {
+        // The filter names show their patterns already.
+        d.setOption(QFileDialog::HideNameFilterDetails);
         if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
             return std::nullopt;
         FLastFolder = d.directory().absolutePath();

@@ -39,6 +39,8 @@ public:
     virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
     // An information box with OK.
     virtual void Information(QWidget* parent, const QString& text) = 0;
+    // An information box with OK and Cancel (the replace confirmation); true for OK.
+    virtual bool AskOkCancel(QWidget* parent, const QString& text) = 0;
     // A warning box with OK (rejected input).
     virtual void Warning(QWidget* parent, const QString& text) = 0;
     // A one-line input box; nullopt when cancelled.

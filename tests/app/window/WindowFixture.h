@@ -28,6 +28,11 @@ struct TFakeDialogs : IWindowDialogs {
     std::vector<QString> Messages;                  // information, warning and error texts in turn
     std::vector<QString> Questions;
     std::vector<TFileDialogSpec> Specs;
+    std::deque<std::optional<QString>> Inputs;      // input boxes; cancelled when none left
+    std::vector<QString> InputCaptions;
+    bool YesNo = true;                              // the answer of every Yes/No question
+    bool OkCancel = true;
+    int Errors = 0;
     int Abouts = 0;
 
     void Beep() override { ++Beeps; }
@@ -41,13 +46,25 @@ struct TFakeDialogs : IWindowDialogs {
     }
     bool AskYesNo(QWidget*, const QString& text) override {
         Questions.push_back(text);
-        return true;
+        return YesNo;
+    }
+    bool AskOkCancel(QWidget*, const QString& text) override {
+        Questions.push_back(text);
+        return OkCancel;
     }
     void Information(QWidget*, const QString& text) override { Messages.push_back(text); }
     void Warning(QWidget*, const QString& text) override { Messages.push_back(text); }
-    void Error(QWidget*, const QString& text) override { Messages.push_back(QStringLiteral("error: ") + text); }
-    std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
+    void Error(QWidget*, const QString& text) override {
+        ++Errors;
+        Messages.push_back(QStringLiteral("error: ") + text);
+    }
+    std::optional<QString> Input(QWidget*, const QString& caption, const QString&, const QString&) override {
+        InputCaptions.push_back(caption);
+        if (Inputs.empty())
+            return std::nullopt;
+        auto v = Inputs.front();
+        Inputs.pop_front();
+        return v;
     }
     std::optional<QString> OpenFileName(QWidget*, const TFileDialogSpec& spec) override {
         Specs.push_back(spec);

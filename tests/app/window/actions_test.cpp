@@ -71,7 +71,8 @@ TEST_F(ActionsTest, CommandsNotBuiltYetStayDisabledAndSaySo) {
         }
         EXPECT_EQ(act->statusTip().isEmpty(), false);
     }
-    for (const char* sub : {"ToolCount", "ToolConvert", "ToolLine", "A3"})
+    // Submenus and items whose commands are none of them built.
+    for (const char* sub : {"ToolCount", "ToolConvert", "W1"})
         EXPECT_FALSE(f.Actions().Item(sub)->isEnabled()) << sub;
 }
 

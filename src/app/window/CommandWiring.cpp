@@ -1,0 +1,119 @@
+// The command objects on the window: the edit, jump, fold-mode and paragraph commands, find and
+// replace, the link, quote and tag colours, the editor's key and wheel handlers, and the command
+// enabling by document emptiness. Their boxes go through the window's dialogs, so every box of the
+// program is answered in one place.
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+
+#include "FormMain.h"
+
+#include <app/paraui/CommandState.h>
+#include <app/paraui/EditCommands.h>
+#include <app/paraui/EditorInput.h>
+#include <app/searchui/HighlightBinding.h>
+#include <app/searchui/SearchCommands.h>
+
+namespace kolm::window {
+
+QString TFormMain::LeftOutText(std::size_t count) {
+    return QStringLiteral("Shift_JIS で表せない文字を %1 文字省きました。").arg(count);
+}
+
+void TFormMain::CreateCommands() {
+    FCmds = new paraui::TEditCommands(*FEditor, this, this);
+    paraui::TParaUiQt& ui = FCmds->Ui();
+    ui.AskHook = [this](const QString& text) { return FDialogs->AskYesNo(this, text); };
+    ui.InputHook = [this](const QString& caption, const QString& prompt, const QString& def) {
+        return FDialogs->Input(this, caption, prompt, def);
+    };
+    ui.WarningHook = [this](const QString& text) { FDialogs->Warning(this, text); };
+    ui.InformationHook = [this](const QString& text) { FDialogs->Information(this, text); };
+    ui.BeepHook = [this] { FDialogs->Beep(); };
+    // The beep came first.
+    ui.OnCharactersLeftOut = [this](std::size_t n) { FPanels->SetText(0, LeftOutText(n)); };
+
+    FSearch = new TSearchCommands(*FEditor, this);
+    FSearch->SetMessageHook([this](TMessageBoxKind kind, const QString& text) {
+        // Over the dialog whose button asked, else over the window.
+        QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+        switch (kind) {
+        case TMessageBoxKind::Confirm:
+            return FDialogs->AskOkCancel(parent, text);
+        case TMessageBoxKind::Warning:
+            FDialogs->Warning(parent, text);
+            return true;
+        case TMessageBoxKind::Information:
+            break;
+        }
+        FDialogs->Information(parent, text);
+        return true;
+    });
+}
+
+void TFormMain::ApplyCommandSettings() {
+    FCmds->SetFoldMode(FFoldMode);
+    FCmds->SetWrapPos(FWrapPos);
+    FCmds->SetQuoteStr(FQuoteStr);
+    app::THighlightOptions o;
+    o.SoftTab = FSoftTab;
+    o.DspQuote = FDspQuote;
+    o.QuoteStr = FQuoteStr;
+    o.ColQuote = FColQuote;
+    o.DspTag = FDspTag;
+    o.DspURL = FDspURL;
+    o.OpenURL = FOpenURL;
+    o.SendMail = FSendMail;
+    o.ColURL = FColURL;
+    o.ColMail = FColMail;
+    FHighlight->SetOptions(o);
+    FHighlight->SetFileName(FFileName);
+}
+
+void TFormMain::ConnectCommandObjects() {
+    FCmds->Connect([this](const std::string& name) { return FActions->Action(name); });
+    connect(FCmds, &paraui::TEditCommands::FoldModeChanged, this, [this](int mode) {
+        static const char* const names[] = {"EditDontFold1", "EditFoldWindow1", "EditoFoldNum1"};
+        FFoldMode = mode;
+        FActions->Action(names[std::clamp(mode, 0, 2)])->setChecked(true);
+    });
+    connect(FCmds, &paraui::TEditCommands::JumpToLastEditDisabled, this, [this] { SetJumpEnabled(false); });
+    connect(FCmds, &paraui::TEditCommands::ModifiedCleared, this, [this] { SetModifiedPanel(false); });
+    connect(FCmds, &paraui::TEditCommands::CommandFailed, this, [this](const QString& what) {
+        FDialogs->Beep();
+        FDialogs->Error(this, what);
+    });
+
+    connect(FActions->Action("SearchFind1"), &QAction::triggered, FSearch, &TSearchCommands::SearchFind1);
+    connect(FActions->Action("SearchFindNext1"), &QAction::triggered, FSearch,
+            &TSearchCommands::SearchFindNext1);
+    connect(FActions->Action("SearchReplace1"), &QAction::triggered, FSearch,
+            &TSearchCommands::SearchReplace1);
+    connect(FSearch, &TSearchCommands::findNextAvailable, this,
+            [this](bool on) { FActions->SetEnabled("SearchFindNext1", on); });
+
+    paraui::InstallEditorHooks(*FEditor);
+    // After the window's own editor handlers: the binding keeps and calls them.
+    FHighlight = new THighlightBinding(*FEditor, this);
+}
+
+void TFormMain::CommandActivate() {
+    // Run for every row a re-fold rewrites: the actions are touched only when emptiness changes.
+    const bool hasText = !IsDocumentEmpty();
+    if (FDocStateShown == int(hasText)) return;
+    FDocStateShown = int(hasText);
+    paraui::ComputeCommandState(*FEditor).Apply(
+        [this](const std::string& action, bool on) { FActions->SetEnabled(action, on); },
+        [this](const std::string& item, bool on) { FActions->SetItemEnabled(item, on); });
+}
+
+void TFormMain::SetFoldMode(int mode) {
+    if (mode <= 0)
+        FCmds->EditDontFold1();
+    else if (mode == 1)
+        FCmds->EditFoldWindow1();
+    else
+        FCmds->EditoFoldNum1();
+}
+
+} // namespace kolm::window

@@ -1,0 +1,407 @@
+// The command surface on the window: which commands an empty document, the selection and the start
+// disable, each command running once per trigger, F3 and its two owners, the status panels, jumps,
+// fold modes, find and highlighting wired to the window, the tool bar and the context menu.
+#include "WindowFixture.h"
+
+#include <DocFixture.h>
+
+#include <app/paraui/EditCommands.h>
+#include <app/searchui/HighlightBinding.h>
+#include <app/searchui/SearchCommands.h>
+#include <app/window/HelpWindow.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+#include <functional>
+
+using namespace kolm;
+using namespace kolm::window;
+using namespace kolm::window::test;
+using kolm::test::Sjis;
+
+namespace {
+
+class CommandsTest : public WindowFixture {
+protected:
+    QAction* Act(const char* name) { return Form->Actions().Action(name); }
+    QAction* Item(const char* name) { return Form->Actions().Item(name); }
+    void Trigger(const char* name) {
+        QAction* a = Act(name);
+        ASSERT_NE(a, nullptr) << name;
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    // The document as typed text: paragraphs separated by CR LF.
+    void Text(const std::string& bytes) {
+        TREDaruCore& ed = Form->Core();
+        ed.SelectAll();
+        ed.InsertText(bytes);
+        ed.SetCaretPos({0, 0});
+        ed.SelArea().Collapse();
+        ed.UpdateSelState();
+        ed.NewUndoGroup();
+    }
+    void Select(TPoint from, TPoint to) {
+        TREDaruCore& ed = Form->Core();
+        ed.SelArea().SetAnchorPos(from);
+        ed.SelArea().SetActivePos(to);
+        ed.SetCaretPos(to);
+        ed.UpdateSelState();
+    }
+    std::string Selected() { return Form->Core().SelText(); }
+};
+
+// Names the empty document disables; the ones marked later are not built yet and stay disabled.
+const char* const kDocumentActions[] = {"SearchFind1", "SearchReplace1", "EditSelectAll1", "EditJump1"};
+const char* const kDocumentItems[] = {"ToolLine", "A3", "B3", "D3"};
+const char* const kNotBuiltYet[] = {"ToolSpell", "ToolEngToJap", "ToolJapToEng"};
+const char* const kNotBuiltItems[] = {"ToolCount", "ToolConvert", "W1"};
+
+TEST_F(CommandsTest, AtStartTheDesignedCommandsAreDisabled) {
+    TFormMain& f = Make();
+    for (const char* a : {"EditSelectAll1", "SearchFind1", "SearchFindNext1", "SearchReplace1", "ToolSpell",
+                          "ToolEngToJap", "ToolJapToEng", "EditJump1", "alJumpToLastEditPos", "EditUndo1",
+                          "EditRedo1", "EditCut1", "EditCopy1", "EditDelete1", "EditDeleteElse1"})
+        EXPECT_FALSE(Act(a)->isEnabled()) << a;
+    for (const char* i : {"ToolCount", "ToolConvert", "ToolLine", "A3", "W1", "B3", "D3"})
+        EXPECT_FALSE(Item(i)->isEnabled()) << i;
+    for (const char* a : {"FileNew1", "FileOpen1", "FileSave1", "EditPaste1", "EditQuotePate1",
+                          "EditDontFold1", "InsertFromFile", "HelpContents1", "HelpAbout1", "FileExit1"})
+        EXPECT_TRUE(Act(a)->isEnabled()) << a;
+    EXPECT_TRUE(Act("EditFoldWindow1")->isChecked());
+    EXPECT_EQ(f.FoldMode(), 1);
+}
+
+TEST_F(CommandsTest, TheDocumentCommandsFollowEmptiness) {
+    Make();
+    Type("a");
+    for (const char* a : kDocumentActions)
+        EXPECT_TRUE(Act(a)->isEnabled()) << a;
+    for (const char* i : kDocumentItems)
+        EXPECT_TRUE(Item(i)->isEnabled()) << i;
+    for (const char* a : kNotBuiltYet)
+        EXPECT_FALSE(Act(a)->isEnabled()) << a;
+    for (const char* i : kNotBuiltItems)
+        EXPECT_FALSE(Item(i)->isEnabled()) << i;
+    EXPECT_TRUE(Act("alJumpToLastEditPos")->isEnabled());
+    // Find next waits for the first find.
+    EXPECT_FALSE(Act("SearchFindNext1")->isEnabled());
+    Trigger("SearchFind1");
+    EXPECT_TRUE(Form->Search().FindDialog1().isVisible());
+    EXPECT_TRUE(Act("SearchFindNext1")->isEnabled());
+    Form->Search().FindDialog1().hide();
+
+    // Emptied, everything goes off again, find next with it; text back brings find next only
+    // with the next find.
+    Trigger("EditSelectAll1");
+    Trigger("EditDelete1");
+    for (const char* a : kDocumentActions)
+        EXPECT_FALSE(Act(a)->isEnabled()) << a;
+    for (const char* i : kDocumentItems)
+        EXPECT_FALSE(Item(i)->isEnabled()) << i;
+    EXPECT_FALSE(Act("SearchFindNext1")->isEnabled());
+    Type("b");
+    EXPECT_TRUE(Act("SearchFind1")->isEnabled());
+    EXPECT_FALSE(Act("SearchFindNext1")->isEnabled());
+}
+
+TEST_F(CommandsTest, TheSelectionSwitchesCutCopyAndDelete) {
+    Make();
+    Text("abc");
+    Select({0, 0}, {1, 0});
+    for (const char* a : {"EditCut1", "EditCopy1", "EditDelete1", "EditDeleteElse1"})
+        EXPECT_TRUE(Act(a)->isEnabled()) << a;
+    Select({1, 0}, {1, 0});
+    for (const char* a : {"EditCut1", "EditCopy1", "EditDelete1", "EditDeleteElse1"})
+        EXPECT_FALSE(Act(a)->isEnabled()) << a;
+}
+
+// Every command is connected once: the window's own connections and the command objects' would
+// otherwise both run it.
+TEST_F(CommandsTest, EachTriggerRunsItsCommandOnce) {
+    struct Case {
+        const char* name;
+        const char* action;
+        std::function<void()> setup;
+        std::string rows;
+        int boxes; // questions and inputs asked
+    };
+    const auto clip = [](const char* text) {
+        return [text] { QGuiApplication::clipboard()->setText(QString::fromUtf8(text)); };
+    };
+    const auto twoGroups = [this] {
+        Text("a");
+        Form->Core().SetCaretPos({1, 0});
+        Type("b");
+        Form->Core().NewUndoGroup();
+        Type("c");
+    };
+    const std::vector<Case> cases = {
+        {"undo takes back one group", "EditUndo1", twoGroups, "ab", 0},
+        {"redo repeats one group", "EditRedo1",
+         [&] {
+             twoGroups();
+             Form->Editor().Undo();
+             Form->Editor().Undo();
+         },
+         "ab", 0},
+        {"paste", "EditPaste1", clip("x"), "xab\r|cd\r|", 0},
+        {"quoted paste", "EditQuotePate1", clip("x"), "> x\r|ab\r|cd\r|", 0},
+        {"cut", "EditCut1",
+         [this] {
+             Select({0, 0}, {1, 0});
+         },
+         "b\r|cd\r|", 0},
+        {"delete everything else", "EditDeleteElse1",
+         [this] {
+             Select({0, 1}, {1, 1});
+         },
+         "c", 0},
+        {"text at paragraph starts", "LineTop", [this] { Dialogs->Inputs = {QStringLiteral("* ")}; },
+         "* ab\r|* cd\r|", 1},
+        {"running numbers", "LineNum", [this] { Dialogs->Inputs = {QStringLiteral("1")}; }, "1ab\r|2cd\r|",
+         1},
+        {"reverse order", "UpsideDown", nullptr, "cd\r|ab\r|", 1},
+        {"sort descending", "StrDescend", nullptr, "cd\r|ab\r|", 1},
+        {"jump", "EditJump1", [this] { Dialogs->Inputs = {QStringLiteral("2")}; }, "ab\r|cd\r|", 1},
+    };
+    Make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text("ab\r\ncd\r\n");
+        Dialogs->Questions.clear();
+        Dialogs->InputCaptions.clear();
+        if (c.setup) c.setup();
+        Trigger(c.action);
+        EXPECT_EQ(Rows(), c.rows);
+        EXPECT_EQ(int(Dialogs->Questions.size() + Dialogs->InputCaptions.size()), c.boxes);
+        EXPECT_EQ(Dialogs->Errors, 0);
+    }
+
+    // Find next moves one match on.
+    Text("ab ab ab");
+    Trigger("SearchFind1");
+    Form->Search().FindDialog1().SetFindText(QStringLiteral("ab"));
+    Form->Search().FindDialog1().btnFindNext->click();
+    EXPECT_EQ(Form->Core().SelArea().SelStart().X, 0);
+    Trigger("SearchFindNext1");
+    EXPECT_EQ(Form->Core().SelArea().SelStart().X, 3);
+
+    // A fold-mode switch happens once.
+    QSignalSpy spy(&Form->Commands(), &paraui::TEditCommands::FoldModeChanged);
+    Trigger("EditoFoldNum1");
+    EXPECT_EQ(spy.count(), 1);
+}
+
+// A key goes to the first item in menu order that has it: F3 belongs to the separator line, which
+// is not built yet, so F3 does nothing until the settings give it to find next.
+TEST_F(CommandsTest, F3BelongsToTheSeparatorLineAndNeverFallsThroughToFindNext) {
+    for (const bool separatorReleased : {false, true}) {
+        SCOPED_TRACE(separatorReleased ? "separator line without a key" : "designed keys");
+        WriteIni(separatorReleased ? "[ShortCutKey]\nSeparator1=\n" : "");
+        TFormMain& f = Make();
+        QApplication::setActiveWindow(&f);
+        f.Editor().setFocus();
+        Text("ab ab ab");
+        Trigger("SearchFind1");
+        f.Search().FindDialog1().SetFindText(QStringLiteral("ab"));
+        f.Search().FindDialog1().btnFindNext->click();
+        f.Search().FindDialog1().hide();
+        QApplication::setActiveWindow(&f);
+        ASSERT_EQ(f.Core().SelArea().SelStart().X, 0);
+        EXPECT_EQ(Item("Separator1")->shortcut().isEmpty(), separatorReleased);
+        EXPECT_FALSE(Act("alInsertSeparator")->isEnabled());
+        QTest::keyClick(&f.Editor(), Qt::Key_F3);
+        QApplication::processEvents();
+        EXPECT_EQ(f.Core().SelArea().SelStart().X, separatorReleased ? 3 : 0);
+        EXPECT_EQ(Rows(), "ab ab ab");
+    }
+}
+
+TEST_F(CommandsTest, StatusPanelsFollowTheEditor) {
+    const QString a = Path("a.txt");
+    WriteBytes(a, "abc\r\n");
+    TFormMain& f = Make({a});
+    EXPECT_EQ(f.Panels().Text(1), QString());
+    EXPECT_EQ(f.Panels().Text(2), QStringLiteral("1行: 1桁"));
+    EXPECT_EQ(f.Panels().Text(3), QStringLiteral("挿入"));
+    f.Editor().setFocus();
+    f.Editor().KeyDown(Qt::Key_Down, Qt::NoModifier);
+    f.Editor().InsertTyped(QStringLiteral("xy"));
+    EXPECT_EQ(f.Panels().Text(1), QStringLiteral("変更あり"));
+    EXPECT_EQ(f.Panels().Text(2), QStringLiteral("2行: 3桁"));
+    f.Editor().KeyDown(Qt::Key_Insert, Qt::NoModifier);
+    EXPECT_EQ(f.Panels().Text(3), QStringLiteral("上書き"));
+    // Characters the code page cannot hold are left out and counted.
+    f.Editor().InsertTyped(QStringLiteral("z\U0001F600\u00E9"));
+    EXPECT_EQ(f.Panels().Text(0), TFormMain::LeftOutText(2));
+    Dialogs->Inputs = {QStringLiteral("\U0001F600")};
+    Trigger("LineBottom");
+    EXPECT_EQ(f.Panels().Text(0), TFormMain::LeftOutText(1));
+    EXPECT_GE(Dialogs->Beeps, 1);
+    Trigger("FileSave1");
+    EXPECT_EQ(f.Panels().Text(1), QString());
+    // Hints: the long part of the hovered command.
+    f.DisplayHint(Act("SearchFind1")->statusTip());
+    EXPECT_EQ(f.Panels().Text(0), QStringLiteral("文字列を検索する"));
+}
+
+TEST_F(CommandsTest, JumpsToARowAndToTheLastEdit) {
+    TFormMain& f = Make();
+    Text("r1\r\nr2\r\nr3\r\n");
+    Dialogs->Inputs = {QStringLiteral("abc"), QStringLiteral("99"), QStringLiteral("-4")};
+    Trigger("EditJump1");
+    EXPECT_EQ(Dialogs->Messages.back(), QStringLiteral("数値を入力して下さい"));
+    Trigger("EditJump1");
+    EXPECT_EQ(f.Core().CaretPos().Y, 3);
+    Trigger("EditJump1");
+    EXPECT_EQ(f.Core().CaretPos().Y, 0);
+
+    f.Core().SetCaretPos({2, 1});
+    Type("x");
+    f.Core().SetCaretPos({0, 3});
+    Trigger("alJumpToLastEditPos");
+    EXPECT_EQ(f.Core().CaretPos().Y, 1);
+    EXPECT_FALSE(Act("alJumpToLastEditPos")->isEnabled());
+}
+
+TEST_F(CommandsTest, FoldModeCommandsKeepTheWindowInStep) {
+    const QString a = Path("a.txt");
+    WriteBytes(a, std::string(200, 'a') + "\r\n");
+    WriteIni("[Basic]\nWrapPos=50\n");
+    TFormMain& f = Make({a});
+    Trigger("EditoFoldNum1");
+    EXPECT_EQ(f.FoldMode(), 2);
+    EXPECT_TRUE(Act("EditoFoldNum1")->isChecked());
+    EXPECT_EQ(f.Core().RowCount(), 6); // 4 rows of 50, the paragraph end, the empty last row
+    // Re-folding a fresh document is no edit.
+    EXPECT_FALSE(f.Editor().Edited());
+    EXPECT_EQ(f.Panels().Text(1), QString());
+    EXPECT_FALSE(Act("alJumpToLastEditPos")->isEnabled());
+    Trigger("EditDontFold1");
+    EXPECT_EQ(f.FoldMode(), 0);
+    EXPECT_TRUE(Act("EditDontFold1")->isChecked());
+    EXPECT_EQ(f.Core().RowCount(), 2);
+    f.SetFoldMode(1);
+    EXPECT_TRUE(Act("EditFoldWindow1")->isChecked());
+    EXPECT_EQ(f.Editor().ScrollBars(), ssVertical);
+    // The window's resize and the fold-mode command agree on the window-edge column.
+    const int column = f.Editor().DefWrapPos();
+    f.resize(f.width() + 1, f.height());
+    QApplication::processEvents();
+    f.resize(f.width() - 1, f.height());
+    QApplication::processEvents();
+    EXPECT_EQ(f.Editor().DefWrapPos(), column);
+}
+
+TEST_F(CommandsTest, SearchAndHighlightingUseTheWindowsSettingsAndFile) {
+    WriteIni("[Display]\nQuoteStr=|\n[Basic]\nWrapPos=40\n");
+    const QString html = Path("page.html");
+    WriteBytes(html, "<a href=\"x\">ABC abc</a>\r\n");
+    TFormMain& f = Make({html});
+    EXPECT_EQ(f.Highlight().Options().FileName, html.toStdString());
+    EXPECT_EQ(f.Highlight().Options().QuoteStr, "|");
+    EXPECT_EQ(f.Commands().QuoteStr(), "|");
+    EXPECT_EQ(f.Commands().WrapPos(), 40);
+    // Tag colours: the HTML file name reached the highlighter.
+    f.Editor().repaint();
+    EXPECT_TRUE(f.Core().ColAttr(0)[0].Active);
+
+    // Find with the dialog's options; its messages are the window's boxes. The status bar follows
+    // the caret while the dialog has the focus.
+    TSearchDialog& find = f.Search().FindDialog1();
+    find.SetFindText(QStringLiteral("abc"));
+    f.Editor().clearFocus();
+    ASSERT_FALSE(f.Editor().hasFocus());
+    find.btnFindNext->click();
+    EXPECT_EQ(Selected(), "ABC");
+    EXPECT_EQ(f.Panels().Text(2), QStringLiteral("1行: 16桁"));
+    EXPECT_TRUE(f.Search().FindReplace().IgnoreCase());
+    find.SetFindText(QStringLiteral("missing"));
+    find.btnFindNext->click();
+    ASSERT_FALSE(Dialogs->Messages.empty());
+    EXPECT_TRUE(Dialogs->Messages.back().contains(QStringLiteral("は見つかりませんでした")));
+
+    // Replace asks with OK and Cancel through the window.
+    TSearchDialog& replace = f.Search().ReplaceDialog1();
+    replace.SetFindText(QStringLiteral("abc"));
+    replace.edReplace->setText(QStringLiteral("xyz"));
+    Dialogs->OkCancel = true;
+    Select({0, 0}, {0, 0});
+    replace.btnReplace->click();
+    EXPECT_EQ(Dialogs->Questions.back(), QStringLiteral("置換してよろしいですか？"));
+    EXPECT_EQ(f.Core().Rows(0).find("xyz"), std::string("<a href=\"x\">").size());
+
+    // Save as gives the highlighter the new name.
+    Dialogs->SaveNames = {Path("page.txt")};
+    Trigger("FileSaveAs1");
+    EXPECT_EQ(f.Highlight().Options().FileName, Path("page.txt").toStdString());
+}
+
+TEST_F(CommandsTest, ToolBarAndContextMenuAsDesigned) {
+    TFormMain& f = Make();
+    QStringList bar;
+    for (QAction* a : f.ToolBar()->actions())
+        bar << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+    QStringList designed;
+    for (const std::string& n : ToolBarDefs())
+        designed << QString::fromStdString(n);
+    EXPECT_EQ(bar, designed);
+    for (QAction* a : f.ToolBar()->actions()) {
+        if (a->isSeparator()) continue;
+        SCOPED_TRACE(a->objectName().toStdString());
+        EXPECT_FALSE(a->icon().isNull());
+        const TActionDef* d = f.Actions().Def(a->objectName().toStdString());
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(a->toolTip().startsWith(ShortHint(QString::fromUtf8(d->Hint))));
+    }
+
+    QStringList popup;
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator())
+                popup << QStringLiteral("|");
+            else if (a->menu()) {
+                popup << QStringLiteral("<") + a->menu()->objectName();
+                walk(a->menu());
+                popup << QStringLiteral(">");
+            } else
+                popup << a->objectName();
+        }
+    };
+    walk(f.PopupMenu());
+    EXPECT_EQ(popup.join(QLatin1Char(' ')),
+              QStringLiteral(
+                  "EditUndo1 EditRedo1 | EditCut1 EditCopy1 EditPaste1 | EditSelectAll1 EditDelete1 "
+                  "EditDeleteElse1 | <Insert alInsertMark alInsertSeparator alInsertSeason alInsertCliche "
+                  "alInsertPersData | <RegTxtPop InsertRegTxt_0 InsertRegTxt_1 InsertRegTxt_2 "
+                  "InsertRegTxt_3 InsertRegTxt_4 InsertRegTxt_5 InsertRegTxt_6 InsertRegTxt_7 "
+                  "InsertRegTxt_8 InsertRegTxt_9 | RegTxtEdit > | alInsertClipHis > ToolSpell "
+                  "ToolEngToJap ToolJapToEng | ToolOption1 | FileExit1"));
+    // The context menu's items are the main menu's actions: the same state.
+    Type("a");
+    EXPECT_TRUE(f.PopupMenu()->actions().contains(Act("EditSelectAll1")));
+}
+
+TEST_F(CommandsTest, HelpAboutAndExit) {
+    TFormMain& f = Make();
+    Trigger("HelpContents1");
+    ASSERT_NE(THelpWindow::Existing(), nullptr);
+    EXPECT_TRUE(THelpWindow::Existing()->isVisible());
+    Trigger("HelpKeyWord1");
+    EXPECT_TRUE(THelpWindow::Existing()->isVisible());
+    Trigger("HelpAbout1");
+    EXPECT_EQ(Dialogs->Abouts, 1);
+    Trigger("FileExit1");
+    EXPECT_FALSE(f.isVisible());
+}
+
+} // namespace

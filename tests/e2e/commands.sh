@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# Every command that is enabled on a small document runs from its menu, by the items' mnemonics as
+# a keyboard user would, without an error; boxes are answered or cancelled with Escape. Along the
+# way: the status bar after typing, and the effect of the commands whose result is easy to state.
+# At the end every command the window ever enabled must have been driven.
+set -u
+source "$KOLM_E2E_LIB" "$1"
+use_dump
+
+f="$WORK/文書.txt"
+sjis_sample "$f"
+start_editor "$f"
+w=$(wait_window "^KolmEditor - $WORK/") || fail "no window"
+focus "$w"
+wait_dump active FormMain || fail "the window is not active"
+original=$(sjis_bytes | hex_of)
+
+DRIVEN=" "
+ENABLED_SEEN=" "
+note_enabled() { for a in $(dump_get enabled); do case "$ENABLED_SEEN" in *" $a "*) ;; *) ENABLED_SEEN+="$a " ;; esac; done; }
+
+# cmd ACTION KEYS... : the keys run ACTION from the menus (it must be enabled).
+cmd() {
+  local action=$1
+  shift
+  # Keys sent just before may still be on their way.
+  wait_dump_match enabled "(^| )$action( |$)" 3 || fail "$action is not enabled"
+  note_enabled
+  DRIVEN+="$action "
+  xdotool key --delay 150 "$@"
+  wait_dump popup "" 5 || fail "$action: the menu stayed open"
+  sleep 0.15
+}
+# answer KEYS... : a box is open; the keys answer it and it goes (or another one follows it).
+answer() {
+  wait_dump_match modal '.+' 5 || fail "no box came up"
+  local seq deadline=$((SECONDS + 5))
+  seq=$(dump_get modalseq)
+  sleep 0.3
+  xdotool key --delay 100 "$@"
+  while [ -n "$(dump_get modal)" ] && [ "$(dump_get modalseq)" = "$seq" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the box $(dump_get modal) ($(dump_get modaltitle)) stayed open"
+    sleep 0.05
+  done
+  [ -n "$(dump_get modal)" ] || focus "$w"
+}
+# answer_text TEXT : types TEXT into the open input box and accepts it.
+answer_text() {
+  wait_dump modal QInputDialog 5 || fail "no input box (modal: $(dump_get modal))"
+  sleep 0.3
+  xdotool type --delay 40 "$1"
+  answer Return
+}
+# answer_maybe KEYS... : a box may come (a result notice); answered when it does.
+answer_maybe() {
+  if wait_dump_match modal '.+' 2; then answer "$@"; fi
+}
+expect_text() { [ "$(dump_get text)" = "$1" ] || fail "$2: the document is $(dump_get text)"; }
+ok() { no_warnings; kill -0 "${PIDS[0]}" 2>/dev/null || fail "the program ended"; }
+# close_copy TITLE : a copy the program started shows TITLE; it is ended.
+close_copy() {
+  local c
+  c=$(wait_window "$1" 15) || fail "no copy with $1"
+  kill "$(xdotool getwindowpid "$c")"
+  wait_gone "$c" || fail "the copy did not end"
+  focus "$w"
+}
+
+# ---- Typing: the status bar ----
+xdotool type --delay 30 "x"
+wait_dump panel1 "変更あり" || fail "no 変更あり after typing (panel 1: $(dump_get panel1))"
+wait_dump panel2 "1行: 2桁" || fail "caret position after typing: $(dump_get panel2)"
+[ "$(dump_get panel3)" = "挿入" ] || fail "insert mode: $(dump_get panel3)"
+xdotool key Insert
+wait_dump panel3 "上書き" || fail "overwrite mode not shown"
+xdotool key Insert
+wait_dump panel3 "挿入" || fail "insert mode not shown again"
+shot typed
+typed="78$original"
+
+# ---- Edit ----
+cmd EditUndo1 alt+e u
+expect_text "$original" "undo"
+cmd EditRedo1 alt+e y
+expect_text "$typed" "redo"
+cmd EditSelectAll1 alt+e a
+cmd EditCopy1 alt+e c
+xdotool key Down ctrl+End # an arrow key leaves the whole-row selection
+cmd EditPaste1 alt+e p
+expect_text "$typed$typed" "paste"
+cmd EditQuotePate1 alt+e q
+case "$(dump_get text)" in *"3e20"*) ;; *) fail "quoted paste wrote no quote mark" ;; esac
+cmd EditSelectAll1 alt+e a
+cmd EditCut1 alt+e t
+expect_text "" "cut"
+cmd EditPaste1 alt+e p
+xdotool key ctrl+Home shift+End
+cmd EditDelete1 alt+e l
+xdotool key ctrl+Home shift+Right shift+Right
+cmd EditDeleteElse1 alt+e b
+# The document for the rest: three paragraphs, two alike.
+cmd EditSelectAll1 alt+e a
+for word in pear apple pear; do
+  xdotool type --delay 30 "$word"
+  xdotool key Return
+done
+wait_dump text "$(printf 'pear\r\napple\r\npear\r\n' | hex_of)" || fail "typed paragraphs: $(dump_get text)"
+cmd EditJump1 alt+e j
+answer_text 2
+wait_dump panel2 "2行: 1桁" || fail "jump: $(dump_get panel2)"
+cmd alJumpToLastEditPos alt+e e
+wait_dump_match panel2 "^[34]行" || fail "jump to the last edit: $(dump_get panel2)"
+cmd EditDontFold1 alt+e n
+wait_dump foldmode 0 || fail "fold mode 0"
+cmd EditoFoldNum1 alt+e s
+wait_dump foldmode 2 || fail "fold mode 2"
+cmd EditFoldWindow1 alt+e w
+wait_dump foldmode 1 || fail "fold mode 1"
+ok
+
+# ---- Search ----
+cmd SearchFind1 alt+s f
+wait_dump active FindDialog1 5 || fail "no find dialog (active: $(dump_get active))"
+xdotool type --delay 30 "pear"
+xdotool key Return
+wait_dump panel2 "1行: 5桁" || fail "find: $(dump_get panel2)"
+xdotool key Escape
+focus "$w"
+# F3 is the separator line's key, which is not built yet: it must not find the next one.
+xdotool key F3
+sleep 0.5
+[ "$(dump_get panel2)" = "1行: 5桁" ] || fail "F3 moved the caret: $(dump_get panel2)"
+cmd SearchFindNext1 alt+s n
+wait_dump panel2 "3行: 5桁" || fail "find next: $(dump_get panel2)"
+cmd SearchFindNext1 alt+s n
+answer Return # not found below
+cmd SearchReplace1 alt+s r
+wait_dump active ReplaceDialog1 5 || fail "no replace dialog"
+xdotool key Escape
+focus "$w"
+ok
+
+# ---- Tools: paragraphs, sorting, clean-up (on the whole document: nothing selected) ----
+xdotool key ctrl+Home
+cmd LineTop alt+t l i
+answer_text "* "
+wait_dump text "$(printf '* pear\r\n* apple\r\n* pear\r\n' | hex_of)" || fail "text at paragraph starts: $(dump_get text)"
+cmd LineTopTab alt+t l b
+answer Return
+cmd LineTrimLeft alt+t l s
+answer Return
+cmd LineBottom alt+t l j
+answer_text "!"
+cmd LineTrimRight alt+t l t
+answer Return
+cmd LineNum alt+t l n
+answer_text 1
+cmd NumAscend alt+t a c
+answer Return # the question
+answer Return # not numbers
+cmd NumDescend alt+t a d
+answer Return
+answer Return
+cmd StrAscend alt+t a a
+answer Return
+cmd StrDescend alt+t a b
+answer Return
+cmd UpsideDown alt+t a e
+answer Return
+cmd ToolDeleteBlank alt+t b
+answer Return
+cmd ToolDeleteDuplicate alt+t d
+answer Return
+cmd LineCrLfDel alt+t l d
+answer_maybe Return
+ok
+
+# ---- Insert, Help ----
+cmd InsertFromFile alt+i f
+answer Escape
+cmd HelpContents1 alt+h c
+wait_dump help 1 || fail "no help window"
+focus "$w"
+cmd HelpKeyWord1 alt+h t
+wait_dump help 1 || fail "no help window"
+focus "$w"
+cmd HelpAbout1 alt+h a
+answer Escape
+cmd OpenReadme1 alt+h r
+close_copy "^KolmEditor - .*Readme.txt$"
+ok
+
+# ---- File ----
+cmd FileOpen1 alt+f o
+answer Escape
+cmd FileCloseOpen1 alt+f c
+answer Escape # keep the changes: cancel
+cmd FileSaveAs1 alt+f a
+answer Escape
+cmd FileFormatSave1 alt+f f
+answer Escape
+cmd FileNew1 alt+f n
+close_copy "^KolmEditor - untitled.txt$"
+before=$(dump_get text)
+cmd FileSave1 alt+f s
+wait_dump modified 0 || fail "save left the document modified"
+[ "$(hex_of <"$f")" = "$before" ] || fail "saved bytes differ from the document"
+wait_dump panel1 "" || fail "変更あり after the save"
+ok
+shot before-exit
+# The window goes with its menu: nothing is left to report the menu closed.
+wait_dump_match enabled "(^| )FileExit1( |$)" 3 || fail "FileExit1 is not enabled"
+DRIVEN+="FileExit1 "
+xdotool key --delay 150 alt+f x
+wait_gone "$w" || fail "the window did not close"
+
+missing=""
+for a in $ENABLED_SEEN; do case "$DRIVEN" in *" $a "*) ;; *) missing+=" $a" ;; esac; done
+[ -z "$missing" ] || fail "enabled but never driven:$missing"
+echo "passed: $(echo $DRIVEN | wc -w) commands"

@@ -186,10 +186,10 @@ void TFormMain::OpenInSomeWindow(const QString& file) {
 void TFormMain::FileNew1Execute() { CreateNewEditor(QString()); }
 
 void TFormMain::FileOpen1Execute() {
-    TFileDialogSpec spec;
-    spec.Folder = FFolder;
-    spec.Filter = OpenFilter();
-    const auto chosen = FDialogs->OpenFileName(this, spec);
+    TFileDialogRequest request;
+    request.Folder = FFolder;
+    request.Filter = OpenFilter();
+    const auto chosen = FDialogs->OpenFileName(this, request);
     if (!chosen)
         return;
     OpenInSomeWindow(*chosen);
@@ -205,10 +205,10 @@ void TFormMain::FileCloseOpen1Execute() {
         if (a == TAnswer::Yes && (!FileSave1Execute() || FFileName == UntitledName()))
             return;
     }
-    TFileDialogSpec spec;
-    spec.Folder = FFolder;
-    spec.Filter = OpenFilter();
-    const auto chosen = FDialogs->OpenFileName(this, spec);
+    TFileDialogRequest request;
+    request.Folder = FFolder;
+    request.Filter = OpenFilter();
+    const auto chosen = FDialogs->OpenFileName(this, request);
     if (!chosen)
         return;
     try {
@@ -234,13 +234,13 @@ bool TFormMain::FileSave1Execute() {
 }
 
 bool TFormMain::FileSaveAs1Execute() {
-    TFileDialogSpec spec;
-    spec.Title = QStringLiteral("名前を付けて保存");
-    spec.Folder = FFolder;
-    spec.Filter = SaveFilter();
-    spec.DefaultSuffix = QStringLiteral("txt");
-    spec.Save = true;
-    const auto chosen = FDialogs->SaveFileName(this, spec);
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("名前を付けて保存");
+    request.Folder = FFolder;
+    request.Filter = SaveFilter();
+    request.DefaultSuffix = QStringLiteral("txt");
+    request.Save = true;
+    const auto chosen = FDialogs->SaveFileName(this, request);
     if (!chosen)
         return false;
     try {
@@ -262,12 +262,12 @@ bool TFormMain::FileSaveAs1Execute() {
 }
 
 void TFormMain::FileFormatSave1Execute() {
-    TFileDialogSpec spec;
-    spec.Title = QFileInfo(FFileName).fileName() + QStringLiteral(" に整形を加えた結果を保存...");
-    spec.Folder = FFolder;
-    spec.Filter = SaveFilter();
-    spec.Save = true;
-    const auto chosen = FDialogs->SaveFileName(this, spec);
+    TFileDialogRequest request;
+    request.Title = QFileInfo(FFileName).fileName() + QStringLiteral(" に整形を加えた結果を保存...");
+    request.Folder = FFolder;
+    request.Filter = SaveFilter();
+    request.Save = true;
+    const auto chosen = FDialogs->SaveFileName(this, request);
     if (!chosen)
         return;
     try {
@@ -286,9 +286,9 @@ void TFormMain::FileFormatSave1Execute() {
 }
 
 void TFormMain::InsertFromFileExecute() {
-    TFileDialogSpec spec;
-    spec.Filter = OpenFilter();
-    const auto chosen = FDialogs->OpenFileName(this, spec);
+    TFileDialogRequest request;
+    request.Filter = OpenFilter();
+    const auto chosen = FDialogs->OpenFileName(this, request);
     if (!chosen)
         return;
     try {

@@ -75,18 +75,18 @@ public:
         QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
     }
 
-    std::optional<QString> OpenFileName(QWidget* parent, const TFileDialogSpec& spec) override {
-        QFileDialog d(parent, spec.Title, spec.Folder.isEmpty() ? FLastFolder : spec.Folder, spec.Filter);
+    std::optional<QString> OpenFileName(QWidget* parent, const TFileDialogRequest& request) override {
+        QFileDialog d(parent, request.Title, request.Folder.isEmpty() ? FLastFolder : request.Folder, request.Filter);
         d.setFileMode(QFileDialog::ExistingFile);
         d.setAcceptMode(QFileDialog::AcceptOpen);
         return Run(d);
     }
 
-    std::optional<QString> SaveFileName(QWidget* parent, const TFileDialogSpec& spec) override {
-        QFileDialog d(parent, spec.Title, spec.Folder.isEmpty() ? FLastFolder : spec.Folder, spec.Filter);
+    std::optional<QString> SaveFileName(QWidget* parent, const TFileDialogRequest& request) override {
+        QFileDialog d(parent, request.Title, request.Folder.isEmpty() ? FLastFolder : request.Folder, request.Filter);
         d.setFileMode(QFileDialog::AnyFile);
         d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setDefaultSuffix(spec.DefaultSuffix);
+        d.setDefaultSuffix(request.DefaultSuffix);
         return Run(d);
     }
 

@@ -21,7 +21,7 @@ namespace kolm::window {
 enum class TAnswer { Yes, No, Cancel };
 
 // A file dialog as the window sets it up; the filter is in Qt's form ("name (*.a *.b);;...").
-struct TFileDialogSpec {
+struct TFileDialogRequest {
     QString Title;
     QString Folder; // empty: wherever the dialog was last used
     QString Filter;
@@ -48,8 +48,8 @@ public:
                                          const QString& defaultText) = 0;
     // A failure the user did not cause (a file that cannot be written), with the system's words.
     virtual void Error(QWidget* parent, const QString& text) = 0;
-    virtual std::optional<QString> OpenFileName(QWidget* parent, const TFileDialogSpec& spec) = 0;
-    virtual std::optional<QString> SaveFileName(QWidget* parent, const TFileDialogSpec& spec) = 0;
+    virtual std::optional<QString> OpenFileName(QWidget* parent, const TFileDialogRequest& request) = 0;
+    virtual std::optional<QString> SaveFileName(QWidget* parent, const TFileDialogRequest& request) = 0;
     // The about box, modal.
     virtual void About(QWidget* parent) = 0;
 };

@@ -27,7 +27,7 @@ struct TFakeDialogs : IWindowDialogs {
     std::deque<std::optional<QString>> SaveNames;
     std::vector<QString> Messages;                  // information, warning and error texts in turn
     std::vector<QString> Questions;
-    std::vector<TFileDialogSpec> Specs;
+    std::vector<TFileDialogRequest> Specs;
     std::deque<std::optional<QString>> Inputs;      // input boxes; cancelled when none left
     std::vector<QString> InputCaptions;
     bool YesNo = true;                              // the answer of every Yes/No question
@@ -66,16 +66,16 @@ struct TFakeDialogs : IWindowDialogs {
         Inputs.pop_front();
         return v;
     }
-    std::optional<QString> OpenFileName(QWidget*, const TFileDialogSpec& spec) override {
-        Specs.push_back(spec);
+    std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest& request) override {
+        Specs.push_back(request);
         if (OpenNames.empty())
             return std::nullopt;
         auto n = OpenNames.front();
         OpenNames.pop_front();
         return n;
     }
-    std::optional<QString> SaveFileName(QWidget*, const TFileDialogSpec& spec) override {
-        Specs.push_back(spec);
+    std::optional<QString> SaveFileName(QWidget*, const TFileDialogRequest& request) override {
+        Specs.push_back(request);
         if (SaveNames.empty())
             return std::nullopt;
         auto n = SaveNames.front();

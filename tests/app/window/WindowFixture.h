@@ -27,7 +27,7 @@ struct TFakeDialogs : IWindowDialogs {
     std::deque<std::optional<QString>> SaveNames;
     std::vector<QString> Messages;                  // information, warning and error texts in turn
     std::vector<QString> Questions;
-    std::vector<TFileDialogRequest> Specs;
+    std::vector<TFileDialogRequest> Requests;
     std::deque<std::optional<QString>> Inputs;      // input boxes; cancelled when none left
     std::vector<QString> InputCaptions;
     bool YesNo = true;                              // the answer of every Yes/No question
@@ -67,7 +67,7 @@ struct TFakeDialogs : IWindowDialogs {
         return v;
     }
     std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest& request) override {
-        Specs.push_back(request);
+        Requests.push_back(request);
         if (OpenNames.empty())
             return std::nullopt;
         auto n = OpenNames.front();
@@ -75,7 +75,7 @@ struct TFakeDialogs : IWindowDialogs {
         return n;
     }
     std::optional<QString> SaveFileName(QWidget*, const TFileDialogRequest& request) override {
-        Specs.push_back(request);
+        Requests.push_back(request);
         if (SaveNames.empty())
             return std::nullopt;
         auto n = SaveNames.front();

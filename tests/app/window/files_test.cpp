@@ -60,8 +60,8 @@ TEST_F(FilesTest, OpenFromAnEmptyWindowLoadsHereAndFromAFullOneStartsACopy) {
     EXPECT_EQ(Copies->Started, QStringList{b});
     EXPECT_EQ(f.FileName(), a);
     EXPECT_EQ(Rows(), "alpha\r|");
-    EXPECT_EQ(Dialogs->Specs.back().Folder, Dir.path());
-    EXPECT_TRUE(Dialogs->Specs.back().Filter.startsWith(QStringLiteral("テキストファイル(*.txt) (*.txt);;")));
+    EXPECT_EQ(Dialogs->Requests.back().Folder, Dir.path());
+    EXPECT_TRUE(Dialogs->Requests.back().Filter.startsWith(QStringLiteral("テキストファイル(*.txt) (*.txt);;")));
     ExpectReleased();
 }
 
@@ -173,10 +173,10 @@ TEST_F(FilesTest, SaveOfANewDocumentAsksForANameAndCancellingKeepsUntitled) {
     Type("abc");
     EXPECT_FALSE(f.FileSave1Execute());
     EXPECT_EQ(f.FileName(), QStringLiteral("untitled.txt"));
-    ASSERT_EQ(Dialogs->Specs.size(), 1u);
-    EXPECT_EQ(Dialogs->Specs[0].Title, QStringLiteral("名前を付けて保存"));
-    EXPECT_EQ(Dialogs->Specs[0].DefaultSuffix, QStringLiteral("txt"));
-    EXPECT_TRUE(Dialogs->Specs[0].Filter.endsWith(QStringLiteral("全てのファイル(*.*) (*)")));
+    ASSERT_EQ(Dialogs->Requests.size(), 1u);
+    EXPECT_EQ(Dialogs->Requests[0].Title, QStringLiteral("名前を付けて保存"));
+    EXPECT_EQ(Dialogs->Requests[0].DefaultSuffix, QStringLiteral("txt"));
+    EXPECT_TRUE(Dialogs->Requests[0].Filter.endsWith(QStringLiteral("全てのファイル(*.*) (*)")));
 
     const QString n = Path("new.txt");
     Dialogs->SaveNames = {n};
@@ -241,7 +241,7 @@ TEST_F(FilesTest, FormattedSaveWritesTheFoldedRowsAsLinesAndShowsTheWrittenFile)
     Dialogs->SaveNames = {Path("formatted")};
     f.FileFormatSave1Execute();
     const QString written = Path("formatted.txt");
-    EXPECT_EQ(Dialogs->Specs.back().Title, QStringLiteral("a.txt に整形を加えた結果を保存..."));
+    EXPECT_EQ(Dialogs->Requests.back().Title, QStringLiteral("a.txt に整形を加えた結果を保存..."));
     const std::string bytes = ReadBytes(written);
     EXPECT_NE(bytes.find("\r\n"), bytes.find("\r\n\r\n")); // several lines
     EXPECT_LT(bytes.find("\r\n"), std::size_t(12));          // the first row became a line
@@ -267,7 +267,7 @@ TEST_F(FilesTest, InsertFromFileInsertsAtTheCaretAndAFailureIsReported) {
     Dialogs->OpenNames = {part, Path("gone.txt")};
     f.InsertFromFileExecute();
     EXPECT_EQ(Rows(), "a" + Sjis("挿入") + "b\r|");
-    EXPECT_TRUE(Dialogs->Specs.back().Folder.isEmpty()); // starts where the dialog was last used
+    EXPECT_TRUE(Dialogs->Requests.back().Folder.isEmpty()); // starts where the dialog was last used
     f.InsertFromFileExecute();
     ASSERT_EQ(Dialogs->Messages.size(), 1u);
     EXPECT_TRUE(Dialogs->Messages[0].startsWith(QStringLiteral("error: ")));

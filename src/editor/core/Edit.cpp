@@ -1,24 +1,13 @@
 // Editing at the caret: inserting text, deleting the selection, and the selection state that the
 // host enables its commands from.
 #include "REDaruCore.h"
+#include "Scoped.h"
 
 #include <cp932/ByteClass.h>
 
 namespace kolm {
 
 namespace {
-
-template <typename T> class Scoped {
-public:
-    Scoped(T& ref, T value) : FRef(ref), FSaved(ref) { ref = value; }
-    ~Scoped() { FRef = FSaved; }
-    Scoped(const Scoped&) = delete;
-    Scoped& operator=(const Scoped&) = delete;
-
-private:
-    T& FRef;
-    T FSaved;
-};
 
 bool IsDroppedControl(char ch) {
     const unsigned char b = static_cast<unsigned char>(ch);

@@ -1,22 +1,11 @@
 // The clipboard: copy and cut of the selection, the private clipboard of whole rows with their
 // records, text paste and the quoted paste of new paragraphs.
 #include "REDaruCore.h"
+#include "Scoped.h"
 
 namespace kolm {
 
 namespace {
-
-template <typename T> class Scoped {
-public:
-    Scoped(T& ref, T value) : FRef(ref), FSaved(ref) { ref = value; }
-    ~Scoped() { FRef = FSaved; }
-    Scoped(const Scoped&) = delete;
-    Scoped& operator=(const Scoped&) = delete;
-
-private:
-    T& FRef;
-    T FSaved;
-};
 
 // Lines at CR LF, CR or LF; a final line break does not make an empty last line.
 std::vector<std::string> SplitLines(const std::string& text) {

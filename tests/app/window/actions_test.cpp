@@ -30,8 +30,9 @@ TEST_F(ActionsTest, EveryItemOfTheMenuTableIsBuiltWithItsTag) {
         SCOPED_TRACE(d.Name);
         EXPECT_TRUE(names.insert(d.Name).second) << "item names are the settings keys: unique";
         ASSERT_NE(f.Actions().Item(d.Name), nullptr);
-        if (d.Action)
+        if (d.Action) {
             EXPECT_NE(f.Actions().Action(d.Action), nullptr);
+        }
         const std::string n = d.Name;
         if (it.Depth == 0 || d.IsSeparator())
             EXPECT_EQ(d.Tag, 0);

@@ -153,7 +153,7 @@ TEST_F(FilesTest, SaveWritesTheFileAndAFailureKeepsTheChanges) {
     Type("x");
     EXPECT_EQ(f.Panels().Text(1), TFormMain::ModifiedText());
     EXPECT_TRUE(f.FileSave1Execute());
-    EXPECT_EQ(ReadBytes(a), "x" + Sjis("日本\r\n"));
+    EXPECT_EQ(ReadBytes(a), std::string("x") + Sjis("日本\r\n"));
     EXPECT_FALSE(f.Editor().Edited());
     EXPECT_EQ(f.Panels().Text(1), QString());
     // The folder goes away: the save fails, says why, and the document stays modified.
@@ -266,7 +266,7 @@ TEST_F(FilesTest, InsertFromFileInsertsAtTheCaretAndAFailureIsReported) {
     f.Core().SetCaretPos({1, 0});
     Dialogs->OpenNames = {part, Path("gone.txt")};
     f.InsertFromFileExecute();
-    EXPECT_EQ(Rows(), "a" + Sjis("挿入") + "b\r|");
+    EXPECT_EQ(Rows(), std::string("a") + Sjis("挿入") + "b\r|");
     EXPECT_TRUE(Dialogs->Requests.back().Folder.isEmpty()); // starts where the dialog was last used
     f.InsertFromFileExecute();
     ASSERT_EQ(Dialogs->Messages.size(), 1u);

@@ -158,8 +158,9 @@ TEST_F(SettingsTest, UnusableSettingsFilesGiveTheDefaults) {
         EXPECT_EQ(f.FoldMode(), 1);
         EXPECT_EQ(f.WrapPos(), 70);
         EXPECT_EQ(f.Editor().font().pointSize(), 11);
-        if (std::string(c.name) != "truncated")
+        if (std::string(c.name) != "truncated") {
             EXPECT_EQ(f.pos(), QPoint(30, 40));
+        }
     }
     // A non-UTF-8 file reads as code page 932.
     EXPECT_EQ(Form->Folder(), QStringLiteral("テスト"));

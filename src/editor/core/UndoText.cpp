@@ -2,23 +2,14 @@
 #include "UndoText.h"
 
 #include <cstring>
-#include <new>
-
-#include <sys/mman.h>
 
 namespace kolm {
 
-// Chunks are mapped directly and offered to the kernel as huge pages: a large edit records hundreds
-// of megabytes, and touching them page by page would cost more than copying the texts.
-TUndoTextArena::TChunkMemory::~TChunkMemory() {
-    if (Data)
-        munmap(Data, Size);
-}
+TUndoTextArena::TChunkMemory::~TChunkMemory() { delete[] Data; }
 
 TUndoTextArena::TChunkMemory& TUndoTextArena::TChunkMemory::operator=(TChunkMemory&& o) noexcept {
     if (this != &o) {
-        if (Data)
-            munmap(Data, Size);
+        delete[] Data;
         Data = o.Data;
         Size = o.Size;
         o.Data = nullptr;
@@ -36,12 +27,7 @@ std::int32_t TUndoTextArena::NewChunk(std::size_t capacity) {
         FChunks.emplace_back();
     }
     TChunk& c = FChunks[std::size_t(index)];
-    void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    if (capacity >= ChunkSize)
-        madvise(p, capacity, MADV_HUGEPAGE);
-    c.Data = TChunkMemory(static_cast<char*>(p), capacity);
+    c.Data = TChunkMemory(new char[capacity], capacity);
     c.Capacity = capacity;
     c.Used = 0;
     c.Refs = 0;

@@ -28,7 +28,7 @@ public:
     std::size_t ChunkCount() const;
 
 private:
-    // A mapped block of memory, unmapped with the chunk.
+    // The memory of a chunk, freed with it.
     struct TChunkMemory {
         char* Data = nullptr;
         std::size_t Size = 0;

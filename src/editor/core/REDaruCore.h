@@ -257,6 +257,7 @@ private:
     }
     void Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText, const TRowAttr* oldAttr,
                 const TRowAttr* newAttr);
+    void RecordRowChange(int index, std::string_view s);
     void FireUndoChange(bool canUndo, bool canRedo) {
         if (OnUndoChange)
             OnUndoChange(canUndo, canRedo);

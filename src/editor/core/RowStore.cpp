@@ -2,9 +2,12 @@
 // and the whole-text view of the rows.
 #include "REDaruCore.h"
 
+#include "FoldInternal.h"
+
 #include <cp932/ByteClass.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace kolm {
@@ -147,6 +150,20 @@ void TREDaruCore::InsertRow(int index, std::string s, TRowAttr attr) {
     FireUndoChange(FUndo.CanUndo(), false);
 }
 
+// The record of a rewrite of row index to s, made before the text changes; marks the row dirty.
+void TREDaruCore::RecordRowChange(int index, std::string_view s) {
+    const std::size_t i = std::size_t(index);
+    TRowAttr& cur = FAttrs[i];
+    // A rewrite that changes nothing (re-folding a stable row) leaves no record behind.
+    if (FRecording && s != FRows[i]) {
+        TRowAttr newAttr = cur;
+        newAttr.Dirty = 1;
+        Record(TUndoKind::RowChanged, index, FRows[i], s, &cur, &newAttr);
+    }
+    RaiseMaxRowLength(s.size());
+    cur.Dirty = 1;
+}
+
 void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
     CheckIndex(index);
     bool canModify = true;
@@ -157,16 +174,8 @@ void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
     const std::size_t i = std::size_t(index);
     if (newGroup)
         ++FUndoGroup;
-    TRowAttr& cur = FAttrs[i];
-    // A rewrite that changes nothing (re-folding a stable row) leaves no record behind.
-    if (FRecording && s != FRows[i]) {
-        TRowAttr newAttr = cur;
-        newAttr.Dirty = 1;
-        Record(TUndoKind::RowChanged, index, FRows[i], s, &cur, &newAttr);
-    }
-    RaiseMaxRowLength(s.size());
+    RecordRowChange(index, s);
     FRows[i] = std::move(s);
-    cur.Dirty = 1;
     if (OnChange) {
         std::string put = FRows[i];
         OnChange();
@@ -186,16 +195,8 @@ void TREDaruCore::PutRowText(int index, std::string_view s) {
         return;
     }
     CheckIndex(index);
-    const std::size_t i = std::size_t(index);
-    TRowAttr& cur = FAttrs[i];
-    if (FRecording && s != FRows[i]) {
-        TRowAttr newAttr = cur;
-        newAttr.Dirty = 1;
-        Record(TUndoKind::RowChanged, index, FRows[i], s, &cur, &newAttr);
-    }
-    RaiseMaxRowLength(s.size());
-    FRows[i].assign(s);
-    cur.Dirty = 1;
+    RecordRowChange(index, s);
+    FRows[std::size_t(index)].assign(s);
     FireUndoChange(FUndo.CanUndo(), false);
 }
 
@@ -280,32 +281,28 @@ void TREDaruCore::EndUpdate() {
 
 std::string TREDaruCore::ExpandTab(std::string_view s, bool toSpace) const {
     std::string out;
+    if (!toSpace) {
+        // The display form has one definition, shared with folding.
+        bool hasTabs = false;
+        fold::AppendDisplay(out, s, FTabSize, SIZE_MAX, hasTabs);
+        return out;
+    }
     out.reserve(s.size() + 8);
     int col = 0;
     std::size_t i = 0;
     while (i < s.size()) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
         if (cp932::CharLenAt(s, i) == 2) {
             out.append(s.data() + i, 2);
             i += 2;
             col += 2;
             continue;
         }
-        if (b == 0x09) {
+        if (s[i] == TAB) {
             const int n = FTabSize - col % FTabSize;
-            if (toSpace) {
-                out.append(std::size_t(n), ' ');
-            } else {
-                out.append(std::size_t(n - 1), TabFill);
-                out.push_back(TAB);
-            }
+            out.append(std::size_t(n), ' ');
             col += n;
-        } else if (!toSpace && (b == 0x0B || b == 0x01)) {
-            // A literal mark byte is an ordinary one-column byte; keep it from reading as a mark.
-            out.push_back(DisplayStandIn);
-            ++col;
         } else {
-            out.push_back(char(b));
+            out.push_back(s[i]);
             ++col;
         }
         ++i;
@@ -314,14 +311,10 @@ std::string TREDaruCore::ExpandTab(std::string_view s, bool toSpace) const {
 }
 
 void TREDaruCore::DisplayText(int row, std::string& out) const {
-    const std::string& r = Rows(row);
-    const int indent = std::max<int>(0, FAttrs.At(std::size_t(row)).Indent);
-    out.assign(std::size_t(indent), ' ');
-    // Rows without tabs or mark bytes are the common case: copy them as they are.
-    if (r.find_first_of("\t\x0B\x01") == std::string::npos)
-        out += r;
-    else
-        out += ExpandTab(r, false);
+    CheckIndex(row);
+    bool hasTabs = false;
+    fold::BuildDisplay(out, FAttrs.At(std::size_t(row)).Indent, FRows[std::size_t(row)], FTabSize, SIZE_MAX,
+                       hasTabs);
 }
 
 std::string TREDaruCore::DisplayText(int row) const {

@@ -63,15 +63,10 @@ void EnsureOpenLastRow(TREDaruCore& ed) {
     if (ed.EndsWithCR(ed.RowCount() - 1)) ed.AppendRow(std::string());
 }
 
-namespace {
-
-// Rows come and go under the caret during the work; it must not be left below the document.
 void KeepCaretInDocument(TREDaruCore& ed) {
     const TPoint c = ed.CaretPos();
     if (c.Y < 0 || c.Y >= ed.RowCount()) ed.SetCaretPos(ed.ClampPos(c));
 }
-
-} // namespace
 
 void RunParagraphCommand(TREDaruCore& ed, IParaUi& ui, int foldMode,
                          const std::function<void(TParaRange&)>& work) {

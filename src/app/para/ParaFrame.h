@@ -55,6 +55,9 @@ TParaRange RangeOfSelection(const TREDaruCore& ed);
 void RunParagraphCommand(TREDaruCore& ed, IParaUi& ui, int foldMode,
                          const std::function<void(TParaRange&)>& work);
 
+// Rows come and go under the caret during a command's work; it must not be left below the document.
+void KeepCaretInDocument(TREDaruCore& ed);
+
 // Keeps the store's rule that the last row has no CR after work that wrote CR into it.
 void EnsureOpenLastRow(TREDaruCore& ed);
 

@@ -5,11 +5,13 @@
 #include "ParaFrame.h"
 #include "ParaText.h"
 #include "ParaTexts.h"
+#include "WholeParagraphs.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <numeric>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace kolm::para {
@@ -22,31 +24,97 @@ bool SortableRange(const TREDaruCore& ed, TParaRange& r) {
     return r.Count() >= 2;
 }
 
+// The same on paragraphs: only the empty last row makes an empty paragraph.
+bool SortableParagraphs(const TREDaruCore& ed, const TParagraphRows& paras, TParaRange& r) {
+    if (r.Last > 0 && paras.RowCount(r.Last) == 1 && ed.Rows(paras.FirstRow(r.Last)).empty()) --r.Last;
+    return r.Count() >= 2;
+}
+
+// Indexes of the texts that equal a text before them, in ascending order. An open-addressing table
+// of hashes and indexes: a large document has a million paragraphs, and a node-based set spends
+// most of its time on cache misses and divisions.
+std::vector<int> RepeatedTexts(const std::vector<std::string_view>& texts) {
+    struct TSlot {
+        std::uint64_t Hash = 0;
+        std::uint32_t Index = 0; // index + 1; 0 for a free slot
+    };
+    std::size_t size = 16;
+    while (size < texts.size() * 2)
+        size *= 2;
+    const std::size_t mask = size - 1;
+    std::vector<TSlot> slots(size);
+    std::vector<int> repeats;
+    const std::hash<std::string_view> hash;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const std::uint64_t h = hash(texts[k]);
+        for (std::size_t i = std::size_t(h ^ (h >> 29)) & mask;; i = (i + 1) & mask) {
+            TSlot& slot = slots[i];
+            if (slot.Index == 0) {
+                slot = {h, std::uint32_t(k + 1)};
+                break;
+            }
+            if (slot.Hash == h && texts[slot.Index - 1] == texts[k]) {
+                repeats.push_back(int(k));
+                break;
+            }
+        }
+    }
+    return repeats;
+}
+
 enum class TOrder { Ascend, Descend, Reverse };
+
+// Writes the paragraphs of the range in their new order over the range's rows, row by row, each
+// row its own undo step. A paragraph keeps its rows; the record of a row (its indent and colours)
+// stays with the place, as the paragraph's text would take on the record of the joined row it is
+// written into.
+void WriteInOrder(TREDaruCore& ed, const TParagraphRows& paras, const TParaRange& r,
+                  const std::vector<std::size_t>& order, TOrder how) {
+    const int first = paras.FirstRow(r.First);
+    const int end = paras.EndRow(r.Last);
+    std::vector<std::string> rows;
+    rows.reserve(std::size_t(end - first));
+    for (int row = first; row < end; ++row)
+        rows.push_back(ed.Rows(row));
+    std::vector<TRowAttr> looks;
+    looks.reserve(std::size_t(r.Count()));
+    for (int p = r.First; p <= r.Last; ++p)
+        looks.push_back(ed.RowAttr(paras.FirstRow(p)));
+    // The final paragraph without a line end gets one, as it may not stay last.
+    if (rows.back().empty() || rows.back().back() != CR) rows.back().push_back(CR);
+
+    const std::size_t n = order.size();
+    int row = first;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t from = how == TOrder::Ascend ? order[k] : order[n - 1 - k];
+        const int p = r.First + int(from);
+        for (int j = paras.FirstRow(p); j < paras.EndRow(p); ++j, ++row) {
+            ed.PutRow(row, std::move(rows[std::size_t(j - first)]), true);
+            TRowAttr look = looks[k];
+            TRowAttr& now = ed.RowAttr(row);
+            look.WrapPos = now.WrapPos; // re-folding gives every row the window's width
+            if (!now.SameLook(look)) {
+                const TRowAttr old = now;
+                look.Dirty = 1;
+                now = look;
+                ed.RecordAttrChange(row, old);
+            }
+        }
+    }
+}
 
 void ReorderStrings(TREDaruCore& ed, IParaUi& ui, int foldMode, const char* question, TOrder how) {
     if (!ui.Ask(question)) return;
-    RunParagraphCommand(ed, ui, foldMode, [&](TParaRange& r) {
-        if (!SortableRange(ed, r)) return;
-        const std::size_t n = std::size_t(r.Count());
-        std::vector<std::string> items;
-        items.reserve(n);
-        for (int row = r.First; row <= r.Last; ++row)
-            items.push_back(ed.Rows(row));
-        // The final paragraph without a line end gets one, as it may not stay last.
-        if (!ed.EndsWithCR(r.Last)) items.back().push_back(CR);
-
-        std::vector<std::size_t> order(n);
+    RunWholeParagraphCommand(ed, ui, foldMode, [&](TParaRange& r, const TParagraphRows& paras) {
+        if (!SortableParagraphs(ed, paras, r)) return;
+        std::vector<std::size_t> order(std::size_t(r.Count()));
         if (how == TOrder::Reverse) {
             std::iota(order.begin(), order.end(), std::size_t(0));
         } else {
-            std::vector<std::string_view> views(items.begin(), items.end());
-            order = TJapaneseOrder().SortedOrder(views);
+            std::string joined;
+            order = TJapaneseOrder().SortedOrder(ParagraphTexts(ed, paras, r, joined));
         }
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t from = how == TOrder::Ascend ? order[k] : order[n - 1 - k];
-            ed.SetRow(r.First + int(k), items[from]);
-        }
+        WriteInOrder(ed, paras, r, order, how);
         EnsureOpenLastRow(ed);
     });
 }
@@ -108,28 +176,27 @@ void NumDescend(TREDaruCore& ed, IParaUi& ui, int foldMode) {
 
 void ToolDeleteDuplicate(TREDaruCore& ed, IParaUi& ui, int foldMode) {
     if (!ui.Ask(texts::DeleteDuplicateAsk)) return;
-    RunParagraphCommand(ed, ui, foldMode, [&](TParaRange& r) {
+    RunWholeParagraphCommand(ed, ui, foldMode, [&](TParaRange& r, const TParagraphRows& paras) {
         if (r.Count() < 2) return;
-        // A row goes exactly when an equal row stands above it in the range, so one pass with a
-        // set of the texts seen finds them; they are then deleted from the bottom up, one undo
-        // step each, as comparing every row with all rows above it would.
-        std::unordered_set<std::string_view> seen;
-        seen.reserve(std::size_t(r.Count()));
-        std::vector<int> repeats;
-        for (int row = r.First; row <= r.Last; ++row)
-            if (!seen.insert(std::string_view(ed.Rows(row))).second) repeats.push_back(row);
-        seen.clear();
+        // A paragraph goes exactly when an equal one stands above it in the range, so one pass
+        // with a set of the texts seen finds them; they are then deleted from the bottom up, one
+        // undo step each, as comparing every paragraph with all above it would.
+        std::string joined;
+        const std::vector<std::string_view> texts = ParagraphTexts(ed, paras, r, joined);
+        const std::vector<int> repeats = RepeatedTexts(texts);
         for (auto it = repeats.rbegin(); it != repeats.rend(); ++it)
-            ed.DeleteRow(*it);
+            DeleteParagraph(ed, paras, r.First + *it);
     });
 }
 
 void ToolDeleteBlank(TREDaruCore& ed, IParaUi& ui, int foldMode) {
     if (!ui.Ask(texts::DeleteBlankAsk)) return;
-    RunParagraphCommand(ed, ui, foldMode, [&](TParaRange& r) {
+    RunWholeParagraphCommand(ed, ui, foldMode, [&](TParaRange& r, const TParagraphRows& paras) {
         if (r.Count() < 2) return;
-        for (int row = r.Last; row >= r.First; --row)
-            if (IsBlankParagraph(ed.Rows(row))) ed.DeleteRow(row);
+        std::string joined;
+        const std::vector<std::string_view> texts = ParagraphTexts(ed, paras, r, joined);
+        for (int p = r.Last; p >= r.First; --p)
+            if (IsBlankParagraph(texts[std::size_t(p - r.First)])) DeleteParagraph(ed, paras, p);
     });
 }
 

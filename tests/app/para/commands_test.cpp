@@ -369,6 +369,35 @@ TEST(ParaCommands, EveryRowIsItsOwnUndoStep) {
     EXPECT_FALSE(ed.CanUndo());
 }
 
+TEST(ParaCommands, FoldedParagraphsAreDeletedWholeAndMovedWithTheirRows) {
+    TREDaruCore ed;
+    ed.SetDefWrapPos(kWidth);
+    SetRows(ed, "abcdef|gh\r|x\r|abcdef|gh\r|");
+    TFakeUi ui;
+    ToolDeleteDuplicate(ed, ui, 1);
+    EXPECT_EQ(Describe(ed), "abcdef|gh\r|x\r|");
+    ed.Undo(); // the deleted paragraph comes back in one step, all its rows
+    EXPECT_EQ(Describe(ed), "abcdef|gh\r|x\r|abcdef|gh\r|");
+    EXPECT_FALSE(ed.CanUndo());
+
+    // The record of a row belongs to its place: a paragraph moved to the top takes on the indent
+    // the top paragraph had, on every row it spreads over.
+    SetRows(ed, "ab\r|cdefgh|ij\r|");
+    for (int row : {1, 2})
+        ed.RowAttr(row).Indent = 1;
+    ed.ClearUndo();
+    UpsideDown(ed, ui, 1);
+    EXPECT_EQ(ed.Text(), "cdefghij\r\nab\r\n");
+    for (int row = 0; row + 1 < ed.RowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(ed.RowAttr(row).Indent, ed.Rows(row).rfind("ab", 0) == 0 ? 1 : 0);
+    }
+    UndoAll(ed);
+    EXPECT_EQ(Describe(ed), "ab\r|cdefgh|ij\r|");
+    EXPECT_EQ(ed.RowAttr(0).Indent, 0);
+    EXPECT_EQ(ed.RowAttr(1).Indent, 1);
+}
+
 TEST(ParaCommands, AnOuterUpdateLockStaysSet) {
     TREDaruCore ed;
     SetRows(ed, "b\r|a\r|");
@@ -510,6 +539,12 @@ TEST(ParaCommands, RandomDocumentsFollowTheRulesAndUndoBack) {
             ASSERT_EQ(Describe(ed), want);
         } else {
             ASSERT_EQ(ed.Text(), TextOf(want));
+            // Every paragraph is left folded to the width: folding again moves nothing.
+            const std::string layout = Describe(ed);
+            const int records = ed.UndoBuff().Pos();
+            ed.RefoldAll();
+            ASSERT_EQ(Describe(ed), layout);
+            ASSERT_EQ(ed.UndoBuff().Pos(), records);
         }
         ASSERT_NO_THROW(ed.CheckInvariants());
         UndoAll(ed);

@@ -136,7 +136,7 @@ std::vector<std::size_t> TJapaneseOrder::SortedOrder(const std::vector<std::stri
     // few threads, each with its own collator.
     const std::size_t n = texts.size();
     const std::size_t threads =
-        std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), n / 20000 + 1});
+        std::min<std::size_t>({8, std::max(1u, std::thread::hardware_concurrency()), n / 20000 + 1});
     const std::size_t part = n / threads;
     std::vector<std::thread> helpers;
     std::vector<std::exception_ptr> failed(threads);

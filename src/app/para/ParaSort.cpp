@@ -67,29 +67,40 @@ enum class TOrder { Ascend, Descend, Reverse };
 // Writes the paragraphs of the range in their new order over the range's rows, row by row, each
 // row its own undo step. A paragraph keeps its rows; the record of a row (its indent and colours)
 // stays with the place, as the paragraph's text would take on the record of the joined row it is
-// written into.
+// written into. Each row's text is copied into the row's own buffer, so the rows stay in memory in
+// the order they are read (re-folding reads every row next).
 void WriteInOrder(TREDaruCore& ed, const TParagraphRows& paras, const TParaRange& r,
                   const std::vector<std::size_t>& order, TOrder how) {
     const int first = paras.FirstRow(r.First);
     const int end = paras.EndRow(r.Last);
-    std::vector<std::string> rows;
-    rows.reserve(std::size_t(end - first));
+    // The old texts in one buffer, as rows are overwritten while later ones still need them.
+    std::size_t size = 0;
     for (int row = first; row < end; ++row)
-        rows.push_back(ed.Rows(row));
+        size += ed.Rows(row).size();
+    std::string bytes;
+    bytes.reserve(size + 1);
+    std::vector<std::size_t> starts;
+    starts.reserve(std::size_t(end - first) + 1);
+    for (int row = first; row < end; ++row) {
+        starts.push_back(bytes.size());
+        bytes += ed.Rows(row);
+    }
+    // The final paragraph without a line end gets one, as it may not stay last.
+    if (bytes.empty() || bytes.back() != CR) bytes.push_back(CR);
+    starts.push_back(bytes.size());
     std::vector<TRowAttr> looks;
     looks.reserve(std::size_t(r.Count()));
     for (int p = r.First; p <= r.Last; ++p)
         looks.push_back(ed.RowAttr(paras.FirstRow(p)));
-    // The final paragraph without a line end gets one, as it may not stay last.
-    if (rows.back().empty() || rows.back().back() != CR) rows.back().push_back(CR);
 
     const std::size_t n = order.size();
     int row = first;
     for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t from = how == TOrder::Ascend ? order[k] : order[n - 1 - k];
-        const int p = r.First + int(from);
+        const int p = r.First + int(how == TOrder::Ascend ? order[k] : order[n - 1 - k]);
         for (int j = paras.FirstRow(p); j < paras.EndRow(p); ++j, ++row) {
-            ed.PutRow(row, std::move(rows[std::size_t(j - first)]), true);
+            const std::size_t at = starts[std::size_t(j - first)];
+            ed.NewUndoGroup();
+            ed.PutRowText(row, std::string_view(bytes).substr(at, starts[std::size_t(j - first) + 1] - at));
             TRowAttr look = looks[k];
             TRowAttr& now = ed.RowAttr(row);
             look.WrapPos = now.WrapPos; // re-folding gives every row the window's width

@@ -32,6 +32,8 @@ struct TItem {
     // Zero-padded when the key is shorter: key bytes are never 0, so padding compares like the end.
     std::array<std::uint8_t, kPrefix> Prefix;
     std::uint32_t Index;
+    // The first eight prefix bytes as a big-endian number: most comparisons end there.
+    std::uint64_t Head;
 };
 
 // One collator with its buffers; each thread that makes keys has its own.
@@ -91,6 +93,10 @@ public:
             Key(texts[i], kPrefix, key);
             items[i].Prefix.fill(0);
             std::copy(key.begin(), key.end(), items[i].Prefix.begin());
+            std::uint64_t head = 0;
+            for (std::size_t b = 0; b < 8; ++b)
+                head = head << 8 | items[i].Prefix[b];
+            items[i].Head = head;
             items[i].Index = std::uint32_t(i);
         }
     }
@@ -174,7 +180,8 @@ std::vector<std::size_t> TJapaneseOrder::SortedOrder(const std::vector<std::stri
         if (e) std::rethrow_exception(e);
 
     std::sort(items.begin(), items.end(), [](const TItem& a, const TItem& b) {
-        const int c = std::memcmp(a.Prefix.data(), b.Prefix.data(), kPrefix);
+        if (a.Head != b.Head) return a.Head < b.Head;
+        const int c = std::memcmp(a.Prefix.data() + 8, b.Prefix.data() + 8, kPrefix - 8);
         return c < 0 || (c == 0 && a.Index < b.Index);
     });
 

@@ -161,6 +161,27 @@ void BM_Refold70To40Unrecorded(benchmark::State& state) {
 }
 BENCHMARK(BM_Refold70To40Unrecorded)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The same with change handlers assigned, as the main window assigns them (here they do nothing):
+// every rewritten row then passes through the handlers.
+void BM_Refold70To40WithHandlers(benchmark::State& state) {
+    long long calls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ed = Folded(Sample(), 70);
+        ed->SetDefWrapPos(40);
+        ed->OnBeforeChange = [&calls](int, std::string&, bool&) { ++calls; };
+        ed->OnChange = [&calls] { ++calls; };
+        state.ResumeTiming();
+        ed->RefoldAll();
+        state.PauseTiming();
+        Report(state, *ed);
+        ed.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(calls);
+}
+BENCHMARK(BM_Refold70To40WithHandlers)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // Re-folding at the width the document already has: nothing changes, nothing is recorded.
 void BM_RefoldUnchanged70(benchmark::State& state) {
     auto ed = Folded(Sample(), 70);

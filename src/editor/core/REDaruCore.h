@@ -258,6 +258,8 @@ private:
     void Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText, const TRowAttr* oldAttr,
                 const TRowAttr* newAttr);
     void RecordRowChange(int index, std::string_view s);
+    // PutRow on a text the caller lets go of (take) or only lends (copied into the row's buffer).
+    void PutRowThroughHandlers(int index, std::string& s, bool newGroup, bool take);
     void FireUndoChange(bool canUndo, bool canRedo) {
         if (OnUndoChange)
             OnUndoChange(canUndo, canRedo);
@@ -306,6 +308,11 @@ private:
 
     int FUndoGroup = 0;
     bool FRecording = true;
+    // Buffers of the outermost PutRow while handlers run: folding passes millions of rows through
+    // them. Calls from inside a handler use buffers of their own.
+    int FPutDepth = 0;
+    std::string FPutText;
+    std::string FPutBefore;
     bool FUpdateLock = false;
     int FMaxRowLength = 0;
     int FDirtyFrom = INT_MAX;

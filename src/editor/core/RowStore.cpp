@@ -166,6 +166,38 @@ void TREDaruCore::RecordRowChange(int index, std::string_view s) {
 
 void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
     CheckIndex(index);
+    if (!OnBeforeChange && !OnChange) {
+        if (newGroup)
+            ++FUndoGroup;
+        RecordRowChange(index, s);
+        FRows[std::size_t(index)] = std::move(s);
+        FireUndoChange(FUndo.CanUndo(), false);
+        return;
+    }
+    PutRowThroughHandlers(index, s, newGroup, true);
+}
+
+void TREDaruCore::PutRowText(int index, std::string_view s) {
+    CheckIndex(index);
+    if (!OnBeforeChange && !OnChange) {
+        RecordRowChange(index, s);
+        FRows[std::size_t(index)].assign(s);
+        FireUndoChange(FUndo.CanUndo(), false);
+        return;
+    }
+    // The handler may change the text it is given: it gets a copy, in a buffer that is reused.
+    std::string own;
+    std::string& text = FPutDepth == 0 ? FPutText : own;
+    text.assign(s);
+    PutRowThroughHandlers(index, text, false, false);
+}
+
+void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup, bool take) {
+    struct TDepth {
+        int& Depth;
+        explicit TDepth(int& d) : Depth(d) { ++Depth; }
+        ~TDepth() { --Depth; }
+    } depth(FPutDepth);
     bool canModify = true;
     if (OnBeforeChange)
         OnBeforeChange(index, s, canModify);
@@ -175,9 +207,14 @@ void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
     if (newGroup)
         ++FUndoGroup;
     RecordRowChange(index, s);
-    FRows[i] = std::move(s);
+    if (take)
+        FRows[i] = std::move(s);
+    else
+        FRows[i].assign(s);
     if (OnChange) {
-        std::string put = FRows[i];
+        std::string own;
+        std::string& put = FPutDepth == 1 ? FPutBefore : own;
+        put.assign(FRows[i]);
         OnChange();
         // The handler may have rewritten the row: record that as part of the same edit.
         if (FRecording && index < RowCount() && FRows[i] != put) {
@@ -186,17 +223,6 @@ void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
             Record(TUndoKind::RowChanged, index, put, FRows[i], &before, &FAttrs[i]);
         }
     }
-    FireUndoChange(FUndo.CanUndo(), false);
-}
-
-void TREDaruCore::PutRowText(int index, std::string_view s) {
-    if (OnBeforeChange || OnChange) {
-        PutRow(index, std::string(s), false);
-        return;
-    }
-    CheckIndex(index);
-    RecordRowChange(index, s);
-    FRows[std::size_t(index)].assign(s);
     FireUndoChange(FUndo.CanUndo(), false);
 }
 

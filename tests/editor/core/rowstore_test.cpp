@@ -217,6 +217,26 @@ TEST(Primitives, OnChangeRewritingTheRowIsRecordedInTheSameGroup) {
     EXPECT_EQ(ed.Rows(0), "x+");
 }
 
+TEST(Primitives, HandlersMayWriteOtherRowsWhileARowIsPut) {
+    TREDaruCore ed;
+    SetRows(ed, "abc\r|def\r|ghi");
+    int depth = 0;
+    ed.OnBeforeChange = [&](int index, std::string&, bool&) {
+        if (depth++ == 0 && index == 0) ed.PutRowText(1, "inner\r");
+        --depth;
+    };
+    ed.OnChange = [&] {
+        if (depth++ == 0) ed.PutRowText(2, "after");
+        --depth;
+    };
+    ed.PutRowText(0, "outer\r");
+    EXPECT_EQ(Describe(ed), "outer\r|inner\r|after");
+    ed.OnBeforeChange = nullptr;
+    ed.OnChange = nullptr;
+    ed.Undo();
+    EXPECT_EQ(Describe(ed), "abc\r|def\r|ghi");
+}
+
 TEST(Primitives, VetoLeavesRowRecordAndHistoryUntouched) {
     TREDaruCore ed;
     SetRows(ed, "abc");

@@ -1,26 +1,50 @@
 // A gap buffer of elements: O(1) indexing, amortised O(1) insertion and removal near the last
 // change, as folding and whole-document operations need when they walk through the rows.
+//
+// The gap is raw storage: an element exists only while it is in the buffer. Growing a buffer of
+// millions of rows therefore writes only the elements it moves, and the new gap's memory is first
+// touched when rows fill it.
 #pragma once
 
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <utility>
-#include <vector>
 
 namespace kolm {
 
 template <typename T> class GapVector {
 public:
-    std::size_t size() const { return FData.size() - FGapLen; }
+    GapVector() = default;
+    GapVector(const GapVector&) = delete;
+    GapVector& operator=(const GapVector&) = delete;
+    GapVector(GapVector&& o) noexcept { Swap(o); }
+    GapVector& operator=(GapVector&& o) noexcept {
+        if (this != &o) {
+            GapVector gone(std::move(*this));
+            Swap(o);
+        }
+        return *this;
+    }
+    ~GapVector() {
+        clear();
+        ::operator delete(FData);
+    }
+
+    std::size_t size() const { return FCap - FGapLen; }
     bool empty() const { return size() == 0; }
 
     T& operator[](std::size_t i) { return FData[Physical(i)]; }
     const T& operator[](std::size_t i) const { return FData[Physical(i)]; }
 
+    // Destroys every element; the storage stays for reuse.
     void clear() {
-        FData.clear();
-        FGapStart = FGapLen = 0;
+        std::destroy(FData, FData + FGapStart);
+        std::destroy(FData + FGapStart + FGapLen, FData + FCap);
+        FGapStart = 0;
+        FGapLen = FCap;
     }
 
     void reserve(std::size_t n) {
@@ -33,7 +57,7 @@ public:
         if (FGapLen == 0)
             Grow(std::max<std::size_t>(16, size()));
         MoveGap(pos);
-        FData[FGapStart] = std::move(value);
+        ::new (static_cast<void*>(FData + FGapStart)) T(std::move(value));
         ++FGapStart;
         --FGapLen;
     }
@@ -43,7 +67,7 @@ public:
     void erase(std::size_t pos) {
         assert(pos < size());
         MoveGap(pos);
-        FData[FGapStart + FGapLen] = T();
+        std::destroy_at(FData + FGapStart + FGapLen);
         ++FGapLen;
     }
 
@@ -54,7 +78,7 @@ public:
     }
 
 #ifdef KOLM_CHECKS
-    bool Check() const { return FGapStart + FGapLen <= FData.size(); }
+    bool Check() const { return FGapStart + FGapLen <= FCap; }
 #endif
 
 private:
@@ -63,32 +87,57 @@ private:
         return i < FGapStart ? i : i + FGapLen;
     }
 
+    // Moves the element in slot `from` into the raw slot `to`; `from` is raw afterwards.
+    void Relocate(std::size_t from, std::size_t to) {
+        ::new (static_cast<void*>(FData + to)) T(std::move(FData[from]));
+        std::destroy_at(FData + from);
+    }
+
     void MoveGap(std::size_t pos) {
         if (FGapLen == 0) {
-            // Nothing to move, and moving an element onto itself would empty it.
             FGapStart = pos;
         } else if (pos < FGapStart) {
-            // Elements [pos, gapStart) move to the gap's end.
-            std::size_t n = FGapStart - pos;
+            // Elements [pos, gapStart) move to the gap's end, the last one first.
+            const std::size_t n = FGapStart - pos;
             for (std::size_t k = 0; k < n; ++k)
-                FData[FGapStart + FGapLen - 1 - k] = std::move(FData[FGapStart - 1 - k]);
+                Relocate(FGapStart - 1 - k, FGapStart + FGapLen - 1 - k);
             FGapStart = pos;
         } else if (pos > FGapStart) {
-            std::size_t n = pos - FGapStart;
+            const std::size_t n = pos - FGapStart;
             for (std::size_t k = 0; k < n; ++k)
-                FData[FGapStart + k] = std::move(FData[FGapStart + FGapLen + k]);
+                Relocate(FGapStart + FGapLen + k, FGapStart + k);
             FGapStart = pos;
         }
     }
 
+    // A larger gap where the gap is: the elements before it keep their indexes, the ones after it
+    // go to the end of the new storage.
     void Grow(std::size_t extra) {
-        // Moving the gap to the end makes the new space simply extend it.
-        MoveGap(size());
-        FData.resize(FData.size() + extra);
-        FGapLen += extra;
+        const std::size_t cap = FCap + extra;
+        T* data = static_cast<T*>(::operator new(cap * sizeof(T)));
+        const std::size_t start = FGapStart;
+        const std::size_t tail = FCap - FGapStart - FGapLen;
+        for (std::size_t k = 0; k < start; ++k)
+            ::new (static_cast<void*>(data + k)) T(std::move(FData[k]));
+        for (std::size_t k = 0; k < tail; ++k)
+            ::new (static_cast<void*>(data + cap - tail + k)) T(std::move(FData[FCap - tail + k]));
+        clear();
+        ::operator delete(FData);
+        FData = data;
+        FCap = cap;
+        FGapStart = start;
+        FGapLen = cap - start - tail;
     }
 
-    std::vector<T> FData;
+    void Swap(GapVector& o) noexcept {
+        std::swap(FData, o.FData);
+        std::swap(FCap, o.FCap);
+        std::swap(FGapStart, o.FGapStart);
+        std::swap(FGapLen, o.FGapLen);
+    }
+
+    T* FData = nullptr;
+    std::size_t FCap = 0;
     std::size_t FGapStart = 0;
     std::size_t FGapLen = 0;
 };

@@ -34,3 +34,55 @@ TEST(GapVector, MatchesVectorUnderRandomEdits) {
     g.truncate(3);
     ASSERT_EQ(g.size(), std::min<std::size_t>(3, v.size()));
 }
+
+namespace {
+
+// Counts the elements alive, so a leaked or twice-destroyed element shows.
+struct TCounted {
+    static inline int Alive = 0;
+    std::string Text;
+    explicit TCounted(std::string t = {}) : Text(std::move(t)) { ++Alive; }
+    TCounted(TCounted&& o) noexcept : Text(std::move(o.Text)) { ++Alive; }
+    TCounted& operator=(TCounted&& o) noexcept {
+        Text = std::move(o.Text);
+        return *this;
+    }
+    ~TCounted() { --Alive; }
+};
+
+} // namespace
+
+TEST(GapVector, EveryElementLivesExactlyWhileItIsInTheBuffer) {
+    std::mt19937 rnd(11);
+    {
+        GapVector<TCounted> g;
+        g.reserve(5);
+        EXPECT_EQ(TCounted::Alive, 0); // reserved room holds no elements
+        std::vector<std::string> v;
+        for (int step = 0; step < 5000; ++step) {
+            if (rnd() % 3 != 0 || v.empty()) {
+                const std::size_t pos = rnd() % (v.size() + 1);
+                g.insert(pos, TCounted(std::to_string(step)));
+                v.insert(v.begin() + std::ptrdiff_t(pos), std::to_string(step));
+            } else {
+                const std::size_t pos = rnd() % v.size();
+                g.erase(pos);
+                v.erase(v.begin() + std::ptrdiff_t(pos));
+            }
+            ASSERT_EQ(TCounted::Alive, int(v.size())) << "step " << step;
+        }
+        for (std::size_t i = 0; i < v.size(); ++i)
+            ASSERT_EQ(g[i].Text, v[i]);
+
+        GapVector<TCounted> moved = std::move(g);
+        EXPECT_EQ(TCounted::Alive, int(v.size()));
+        EXPECT_EQ(moved.size(), v.size());
+        moved.clear();
+        EXPECT_EQ(TCounted::Alive, 0);
+        moved.push_back(TCounted("again"));
+        EXPECT_EQ(moved[0].Text, "again");
+        moved = GapVector<TCounted>();
+        EXPECT_EQ(TCounted::Alive, 0);
+    }
+    EXPECT_EQ(TCounted::Alive, 0);
+}

@@ -16,7 +16,7 @@ void TREDaruCore::AfterUndoRedo() {
 
 void TREDaruCore::Undo() {
     if (FUndo.Pos() > 0) {
-        const TUndoBuffItem* r = FUndo.Slot(FUndo.Pos() - 1);
+        TUndoBuffItem r = FUndo.Slot(FUndo.Pos() - 1);
         const int g = r ? r->Group : 0;
         auto dirty = [this](int row) { MarkDirty(row); };
         while (r && r->Group == g) {
@@ -60,7 +60,7 @@ void TREDaruCore::Redo() {
         AfterUndoRedo();
         return;
     }
-    const TUndoBuffItem* r = FUndo.Slot(FUndo.Pos());
+    TUndoBuffItem r = FUndo.Slot(FUndo.Pos());
     const int g = r->Group;
     auto dirty = [this](int row) { MarkDirty(row); };
     while (r && r->Group == g) {

@@ -1,56 +1,64 @@
-// Texts of undo records, kept in large shared chunks: recording a row change copies its bytes once
-// into the current chunk instead of allocating two strings per record. A chunk is freed when the
-// last record that uses it is gone.
+// Texts of undo records, kept in large shared chunks: a record's two texts live in one chunk, which
+// counts one reference per record and is recycled when the last of them is gone.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace kolm {
 
-struct TUndoText {
-    const char* Data = nullptr;
-    std::uint32_t Size = 0;
-    std::int32_t Chunk = -1; // -1: empty, no chunk
-    std::string_view View() const { return {Data, Size}; }
+// Where the two texts of a record were put: both in chunk Chunk (-1 when both are empty).
+struct TUndoTextPlace {
+    std::int32_t Chunk = -1;
+    std::size_t OldOff = 0;
+    std::size_t NewOff = 0;
 };
 
 class TUndoTextArena {
 public:
-    TUndoText Add(std::string_view s);
-    // The first n bytes of a stored text, sharing its memory.
-    TUndoText Prefix(const TUndoText& t, std::size_t n);
-    void Release(TUndoText& t);
+    static constexpr std::size_t ChunkSize = std::size_t(2) << 20;
+    // Records whose texts together are longer get a chunk of their own.
+    static constexpr std::size_t LongText = ChunkSize / 4;
+    // Emptied chunks kept for reuse, so that recording does not map and fault in fresh memory.
+    static constexpr std::size_t SpareChunks = 8;
+
+    TUndoTextArena() = default;
+    TUndoTextArena(const TUndoTextArena&) = delete;
+    TUndoTextArena& operator=(const TUndoTextArena&) = delete;
+    ~TUndoTextArena();
+
+    // Stores both texts of one record and takes one reference to their chunk.
+    TUndoTextPlace Place(std::string_view oldText, std::string_view newText);
+    void Release(std::int32_t chunk);
+    const char* Data(std::int32_t chunk) const { return FChunks[std::size_t(chunk)].Data; }
+    // Forgets every text; chunks go to the spares as far as they fit.
     void Clear();
-    std::size_t ChunkCount() const;
+
+    std::size_t ChunkCount() const { return FChunks.size() - FFree.size(); }
 
 private:
-    // The memory of a chunk, freed with it.
-    struct TChunkMemory {
-        char* Data = nullptr;
-        std::size_t Size = 0;
-        TChunkMemory() = default;
-        TChunkMemory(char* p, std::size_t n) : Data(p), Size(n) {}
-        TChunkMemory(TChunkMemory&& o) noexcept : Data(o.Data), Size(o.Size) { o.Data = nullptr; }
-        TChunkMemory& operator=(TChunkMemory&& o) noexcept;
-        ~TChunkMemory();
-        char* get() const { return Data; }
-    };
     struct TChunk {
-        TChunkMemory Data;
+        char* Data = nullptr;
         std::size_t Capacity = 0;
         std::size_t Used = 0;
         std::size_t Refs = 0;
     };
     std::int32_t NewChunk(std::size_t capacity);
+    void Drop(TChunk& c);
+    TUndoTextPlace PlaceLong(std::string_view oldText, std::string_view newText);
 
-    static constexpr std::size_t ChunkSize = 2 << 20;
+    static constexpr std::size_t NoHint = std::size_t(-1);
     std::vector<TChunk> FChunks;
     std::vector<std::int32_t> FFree;
+    std::vector<char*> FSpare;
     std::int32_t FCurrent = -1;
+    // Where the last old and new texts ended in the current chunk. Folding walks a paragraph row by
+    // row: each old row continues the last one, and the new rows are pieces of the same bytes, so
+    // most texts are found there and stored once.
+    std::size_t FOldHint = NoHint;
+    std::size_t FNewHint = NoHint;
 };
 
 } // namespace kolm

@@ -274,19 +274,23 @@ TEST(UndoRandom, UndoToTheStartAndRedoToTheEndRestoreEveryRowAndRecord) {
 
 TEST(UndoTextArena, TextsReadBackAndChunksAreFreedWithTheirLastRecord) {
     TUndoTextArena arena;
-    std::vector<TUndoText> texts;
+    auto text = [&](const TUndoTextPlace& p, std::size_t n) {
+        return std::string_view(arena.Data(p.Chunk) + p.OldOff, n);
+    };
+    std::vector<TUndoTextPlace> texts;
     for (int i = 0; i < 40000; ++i)
-        texts.push_back(arena.Add(std::string(100, char('a' + i % 26))));
-    TUndoText big = arena.Add(std::string(3 << 20, 'z')); // longer than a chunk: a chunk of its own
-    EXPECT_EQ(arena.Add("").Chunk, -1);
-    EXPECT_EQ(texts[12345].View(), std::string(100, char('a' + 12345 % 26)));
-    EXPECT_EQ(big.View().size(), std::size_t(3 << 20));
+        texts.push_back(arena.Place(std::string(100, char('a' + i % 26)), {}));
+    // Longer than a chunk: a chunk of its own.
+    TUndoTextPlace big = arena.Place(std::string(3 << 20, 'z'), {});
+    EXPECT_EQ(arena.Place("", "").Chunk, -1);
+    EXPECT_EQ(text(texts[12345], 100), std::string(100, char('a' + 12345 % 26)));
+    EXPECT_EQ(text(big, 3 << 20), std::string(3 << 20, 'z'));
     const std::size_t chunks = arena.ChunkCount();
     EXPECT_GE(chunks, 3u);
-    arena.Release(big);
+    arena.Release(big.Chunk);
     EXPECT_EQ(arena.ChunkCount(), chunks - 1);
     for (std::size_t i = 0; i + 1 < texts.size(); ++i)
-        arena.Release(texts[i]);
+        arena.Release(texts[i].Chunk);
     EXPECT_EQ(arena.ChunkCount(), 1u); // only the chunk still written to
-    EXPECT_EQ(texts.back().View(), std::string(100, char('a' + 39999 % 26)));
+    EXPECT_EQ(text(texts.back(), 100), std::string(100, char('a' + 39999 % 26)));
 }

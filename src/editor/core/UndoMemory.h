@@ -1,0 +1,12 @@
+// Memory for large undo recordings.
+#pragma once
+
+#include <cstddef>
+
+namespace kolm {
+
+// Asks the kernel to map all pages of [p, p + n) at once before they are written: recording a
+// whole-document change fills them anyway, and one request costs less than a fault per page.
+void PrefaultForWriting(void* p, std::size_t n);
+
+} // namespace kolm

@@ -68,19 +68,12 @@ void KeepCaretInDocument(TREDaruCore& ed) {
     if (c.Y < 0 || c.Y >= ed.RowCount()) ed.SetCaretPos(ed.ClampPos(c));
 }
 
-void RunParagraphCommand(TREDaruCore& ed, IParaUi& ui, int foldMode,
-                         const std::function<void(TParaRange&)>& work) {
+void RunCommandFrame(TREDaruCore& ed, IParaUi& ui, int foldMode, const std::function<void()>& body) {
     {
         TBusyGuard busy(ui);
         TUpdateLock lock(ed);
-        TParaRange r = RangeOfSelection(ed);
-        if (foldMode > 0) {
-            r.First = ParagraphIndexOfRow(ed, r.First);
-            r.Last = ParagraphIndexOfRow(ed, r.Last);
-            GetUnfolded(ed, ui);
-        }
         try {
-            work(r);
+            body();
         } catch (...) {
             // Never leave a folding window's document joined into long rows.
             if (foldMode > 0) {
@@ -96,6 +89,19 @@ void RunParagraphCommand(TREDaruCore& ed, IParaUi& ui, int foldMode,
         KeepCaretInDocument(ed);
     }
     ui.Beep();
+}
+
+void RunParagraphCommand(TREDaruCore& ed, IParaUi& ui, int foldMode,
+                         const std::function<void(TParaRange&)>& work) {
+    RunCommandFrame(ed, ui, foldMode, [&] {
+        TParaRange r = RangeOfSelection(ed);
+        if (foldMode > 0) {
+            r.First = ParagraphIndexOfRow(ed, r.First);
+            r.Last = ParagraphIndexOfRow(ed, r.Last);
+            GetUnfolded(ed, ui);
+        }
+        work(r);
+    });
 }
 
 } // namespace kolm::para

@@ -48,6 +48,11 @@ struct TParaRange {
 // start), else the row selection, else the whole document.
 TParaRange RangeOfSelection(const TREDaruCore& ed);
 
+// The frame of every paragraph command around its body: hourglass and update lock, in fold modes 1
+// and 2 re-folding afterwards (also when the body throws, before the exception passes on), the
+// caret kept in the document, a beep at the end.
+void RunCommandFrame(TREDaruCore& ed, IParaUi& ui, int foldMode, const std::function<void()>& body);
+
 // Runs the work of a paragraph command on its range: hourglass and update lock, the range, in
 // fold modes 1 and 2 joined paragraphs before and re-folding after, a beep at the end. The work
 // may shrink or move the range it is given. Everything is restored on every path; an exception

@@ -62,28 +62,12 @@ void DeleteParagraph(TREDaruCore& ed, const TParagraphRows& paras, int p) {
 
 void RunWholeParagraphCommand(TREDaruCore& ed, IParaUi& ui, int foldMode,
                               const std::function<void(TParaRange&, const TParagraphRows&)>& work) {
-    {
-        TBusyGuard busy(ui);
-        TUpdateLock lock(ed);
+    RunCommandFrame(ed, ui, foldMode, [&] {
         const TParaRange rows = RangeOfSelection(ed);
         const TParagraphRows paras(ed, foldMode > 0);
         TParaRange r{paras.ParagraphOfRow(rows.First), paras.ParagraphOfRow(rows.Last)};
-        try {
-            work(r, paras);
-        } catch (...) {
-            if (foldMode > 0) {
-                try {
-                    GetFolded(ed, ui);
-                } catch (...) {
-                }
-            }
-            KeepCaretInDocument(ed);
-            throw;
-        }
-        if (foldMode > 0) GetFolded(ed, ui);
-        KeepCaretInDocument(ed);
-    }
-    ui.Beep();
+        work(r, paras);
+    });
 }
 
 } // namespace kolm::para

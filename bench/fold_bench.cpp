@@ -128,12 +128,14 @@ void BM_FoldAll70(benchmark::State& state) {
 }
 BENCHMARK(BM_FoldAll70)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Whole-document re-fold from 70 to 40 columns, recorded in undo as the user's width change is.
-void BM_Refold70To40(benchmark::State& state) {
+// Whole-document re-fold from 70 to 40 columns of a freshly folded sample, once per iteration;
+// prepare sets the editor up before the timed part.
+template <typename Prepare> void RefoldSample70To40(benchmark::State& state, Prepare prepare) {
     for (auto _ : state) {
         state.PauseTiming();
         auto ed = Folded(Sample(), 70);
         ed->SetDefWrapPos(40);
+        prepare(*ed);
         state.ResumeTiming();
         ed->RefoldAll();
         state.PauseTiming();
@@ -142,22 +144,16 @@ void BM_Refold70To40(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+// Recorded in undo, as the user's width change is.
+void BM_Refold70To40(benchmark::State& state) {
+    RefoldSample70To40(state, [](TREDaruCore&) {});
+}
 BENCHMARK(BM_Refold70To40)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The same without recording: what folding itself costs.
 void BM_Refold70To40Unrecorded(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto ed = Folded(Sample(), 70);
-        ed->SetDefWrapPos(40);
-        ed->SetRecording(false);
-        state.ResumeTiming();
-        ed->RefoldAll();
-        state.PauseTiming();
-        Report(state, *ed);
-        ed.reset();
-        state.ResumeTiming();
-    }
+    RefoldSample70To40(state, [](TREDaruCore& ed) { ed.SetRecording(false); });
 }
 BENCHMARK(BM_Refold70To40Unrecorded)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -165,19 +161,10 @@ BENCHMARK(BM_Refold70To40Unrecorded)->Unit(benchmark::kMillisecond)->Iterations(
 // every rewritten row then passes through the handlers.
 void BM_Refold70To40WithHandlers(benchmark::State& state) {
     long long calls = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto ed = Folded(Sample(), 70);
-        ed->SetDefWrapPos(40);
-        ed->OnBeforeChange = [&calls](int, std::string&, bool&) { ++calls; };
-        ed->OnChange = [&calls] { ++calls; };
-        state.ResumeTiming();
-        ed->RefoldAll();
-        state.PauseTiming();
-        Report(state, *ed);
-        ed.reset();
-        state.ResumeTiming();
-    }
+    RefoldSample70To40(state, [&calls](TREDaruCore& ed) {
+        ed.OnBeforeChange = [&calls](int, std::string&, bool&) { ++calls; };
+        ed.OnChange = [&calls] { ++calls; };
+    });
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_Refold70To40WithHandlers)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -11,6 +11,9 @@
 //   text, so the rest of a long paragraph is not copied down from row to row.
 #include "FoldInternal.h"
 
+#include "FoldBulk.h"
+#include "FoldLog.h"
+
 #include <cp932/ByteClass.h>
 
 #include <climits>
@@ -20,10 +23,6 @@
 namespace kolm {
 
 namespace {
-
-constexpr std::uint8_t Unknown = 0;
-constexpr std::uint8_t StableNext = 1; // changed nothing and went on to the next row
-constexpr std::uint8_t StableStop = 2; // changed nothing and ended the walk
 
 // Restores the update lock on every path, and repaints once when the caller had none.
 class TLockGuard {
@@ -44,57 +43,6 @@ private:
 
 } // namespace
 
-// What the document loop knows about each row's step: Unknown, or found (or proved) to change
-// nothing, in which case Q holds how many leading bytes of the next row its outcome reads (the
-// next row may change beyond them). All steps in [walk start, ScanFrom) are StableNext, so a walk
-// jumps over them at once.
-struct FoldEngine::Tracker {
-    struct Entry {
-        std::uint8_t S = Unknown;
-        int Q = 0;
-    };
-    GapVector<Entry> Rows;
-    int ScanFrom = 0;
-
-    void Reset(int n) {
-        Rows.clear();
-        // Room for the rows folding adds, so that the list seldom grows.
-        Rows.reserve(std::size_t(n) * 2 + 64);
-        for (int i = 0; i < n; ++i)
-            Rows.push_back(Entry());
-        ScanFrom = 0;
-    }
-    int Size() const { return int(Rows.size()); }
-    std::uint8_t Get(int j) const { return j >= 0 && j < Size() ? Rows[std::size_t(j)].S : Unknown; }
-    void Set(int j, std::uint8_t v, int q) {
-        if (j >= 0 && j < Size()) Rows[std::size_t(j)] = {v, q};
-    }
-    void Invalidate(int j) {
-        if (j < 0 || j >= Size()) return;
-        Rows[std::size_t(j)].S = Unknown;
-        ScanFrom = std::min(ScanFrom, j);
-    }
-    void InsertEntry(int j) {
-        if (j < 0 || j > Size()) return;
-        Rows.insert(std::size_t(j), Entry());
-        ScanFrom = std::min(ScanFrom, j);
-    }
-    void EraseEntry(int j) {
-        if (j < 0 || j >= Size()) return;
-        Rows.erase(std::size_t(j));
-        if (j < ScanFrom) --ScanFrom;
-    }
-    // Row r now holds new text whose first `kept` bytes are those the step above it read, and
-    // `len` bytes in all (INT_MAX for both: unchanged).
-    void Check(int r, int kept, int len) {
-        if (Get(r - 1) != Unknown) {
-            const int q = Rows[std::size_t(r - 1)].Q;
-            if (q > kept || q > len) Invalidate(r - 1);
-        }
-        Invalidate(r);
-    }
-};
-
 void FoldEngine::Changed(int row) {
     if (FTracker) {
         FTracker->Invalidate(row - 1);
@@ -114,6 +62,11 @@ void FoldEngine::Removed(int row) {
         FTracker->EraseEntry(row);
         FTracker->Invalidate(row - 1);
     }
+}
+
+void FoldEngine::Raise(std::size_t len) {
+    E.RaiseMaxRowLength(len);
+    if (E.FFoldLog) E.FFoldLog->Raise(len);
 }
 
 void FoldEngine::Settle(int row, std::uint8_t status, int dep) {
@@ -196,7 +149,7 @@ void FoldEngine::FoldRowLiteral(int i) {
     TSelArea& sel = E.FSel;
     std::string d2;
     for (;;) {
-        if (++fold_testing::Steps > fold_testing::StepLimit && fold_testing::StepLimit)
+        if (++*StepCount > fold_testing::StepLimit && fold_testing::StepLimit)
             throw std::runtime_error("folding does not end");
         const int w = Width(i);
         const int ind = Indent(i);
@@ -520,7 +473,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     };
 
     for (;;) {
-        ++fold_testing::Steps;
+        ++*StepCount;
         const std::string_view x = text();
         const std::size_t xlen = x.size();
         const TRowAttr& ra = hasSlot ? E.FAttrs.At(std::size_t(k)) : vattr;
@@ -592,7 +545,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 E.MarkDirtyFrom(k + 1);
                 if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {ind + E.FCaret.X - g, k + 1};
                 if (!headCR && !tabs1) Settle(k, StableNext, full && lenD < window ? INT_MAX : window - g);
-                E.RaiseMaxRowLength(restLen);
+                Raise(restLen);
                 advance(true);
                 continue;
             }
@@ -628,7 +581,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {Indent(k + 1) + E.FCaret.X - g, k + 1};
             if (!headCR && !tabs1 && (!full || lenD >= window)) Settle(k, StableNext, window - g);
             append(E.FRows[std::size_t(k) + 1]);
-            E.RaiseMaxRowLength(FCarry.size() - front);
+            Raise(FCarry.size() - front);
             advance(false);
             continue;
         }
@@ -664,7 +617,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                     front += std::size_t(l);
                 }
                 if (!tabs1) Settle(k, StableNext, full && lenD < window ? INT_MAX : window - g);
-                E.RaiseMaxRowLength(xlen - std::size_t(l));
+                Raise(xlen - std::size_t(l));
                 advance(true);
                 continue;
             }
@@ -704,7 +657,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 clean = false;
             }
             append(E.FRows[std::size_t(k) + 1]);
-            E.RaiseMaxRowLength(FCarry.size() - front);
+            Raise(FCarry.size() - front);
             E.RemoveRow(k + 1);
             Removed(k + 1);
             if (sel.InRowSel(k + 1)) sel.ShrinkRowSel();
@@ -748,7 +701,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             }
             if (provable) Settle(k, StableNext, dep);
             append(E.FRows[std::size_t(k) + 1]);
-            E.RaiseMaxRowLength(FCarry.size() - front);
+            Raise(FCarry.size() - front);
             advance(false);
             continue;
         }
@@ -765,9 +718,13 @@ void FoldEngine::Walk(int start, Tracker* tr) {
     int j = start;
     if (tr) tr->ScanFrom = std::max(tr->ScanFrom, start);
     for (;;) {
-        ++fold_testing::Steps;
-        if (fold_testing::StepLimit && fold_testing::Steps > fold_testing::StepLimit)
+        ++*StepCount;
+        if (fold_testing::StepLimit && *StepCount > fold_testing::StepLimit)
             throw std::runtime_error("folding does not end");
+        if (Bounded && j >= E.RowCount() - 1) {
+            Crossed = true;
+            break;
+        }
         if (tr) {
             const int cy = E.FCaret.Y;
             if (j < tr->ScanFrom) {
@@ -809,17 +766,30 @@ void FoldEngine::FoldRow(int index) {
     Walk(index, nullptr);
 }
 
+int FoldEngine::Sweep(Tracker& tr, int i) {
+    Walk(i, &tr);
+    // Walks from the rows up to a stable paragraph end would only jump to it and stop there.
+    const int end = tr.ScanFrom;
+    const int cy = E.FCaret.Y;
+    if (end > i && tr.Get(end) == StableStop && (cy < i || cy > end + 1)) return end;
+    return i;
+}
+
 void FoldEngine::FoldAll() {
     Tracker tr;
     tr.Reset(E.RowCount());
+    std::unique_ptr<TFoldBulk> bulk = TFoldBulk::Prepare(E);
     for (int i = 0; i < E.RowCount(); ++i) {
         if (tr.Size() != E.RowCount())
             tr.Reset(E.RowCount()); // an event handler changed rows behind the engine's back
-        Walk(i, &tr);
-        // Walks from the rows up to a stable paragraph end would only jump to it and stop there.
-        const int end = tr.ScanFrom;
-        const int cy = E.FCaret.Y;
-        if (end > i && tr.Get(end) == StableStop && (cy < i || cy > end + 1)) i = end;
+        if (bulk) {
+            if (const int rows = bulk->Apply(i, tr)) {
+                i += rows - 1;
+                continue;
+            }
+            bulk->Walked();
+        }
+        i = Sweep(tr, i);
     }
 }
 

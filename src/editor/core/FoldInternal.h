@@ -49,8 +49,27 @@ int ToOffset(std::string_view d, int g, int indent, bool hasTabs);
 
 } // namespace fold
 
+// Test hooks: run the literal forms in place of the fast ones, and count fold steps.
+namespace fold_testing {
+extern bool UseLiteral;
+extern std::uint64_t Steps;
+// When non-zero, a walk throws once Steps exceeds it (a fold that would not end).
+extern std::uint64_t StepLimit;
+// Whole-document folds of at least this many rows fold paragraphs on worker threads, in units of
+// about BulkUnitRows rows, on BulkThreads threads (0: as many as the machine has, up to a limit).
+extern int BulkMinRows;
+extern int BulkUnitRows;
+extern int BulkThreads;
+} // namespace fold_testing
+
 class FoldEngine {
 public:
+    // What the document loop knows of a row's step.
+    static constexpr std::uint8_t Unknown = 0;
+    static constexpr std::uint8_t StableNext = 1; // changed nothing and went on to the next row
+    static constexpr std::uint8_t StableStop = 2; // changed nothing and ended the walk
+    struct Tracker;
+
     explicit FoldEngine(TREDaruCore& ed);
 
     // The seven search steps on the current counters.
@@ -66,12 +85,20 @@ public:
     void FoldRow(int index);
     // FoldRow for every index, remembering stable pairs of rows between the calls.
     void FoldAll();
+    // One turn of that loop at row i: the walk from i, then a jump over the rows up to a stable
+    // paragraph end. Returns the last row index the turn covered.
+    int Sweep(Tracker& tr, int i);
 
     // Whether character tests use the rule tables (fast) or a character-aware search (literal).
     bool UseTables = true;
+    // Bounded: the last row is a stand-in for the rows after the ones being folded. A walk that
+    // reaches it stops and sets Crossed: the outcome would depend on rows the engine cannot see.
+    bool Bounded = false;
+    bool Crossed = false;
+    // Where fold steps are counted (a fold on a worker thread counts on its own).
+    std::uint64_t* StepCount = &fold_testing::Steps;
 
 private:
-    struct Tracker;
     enum class Outcome { Stop, Next };
     void Walk(int start, Tracker* tr);
     // The walk from row j with the row being folded held here, so that a row is written once
@@ -91,6 +118,8 @@ private:
     void Inserted(int row);
     void Removed(int row);
     void Settle(int row, std::uint8_t status, int dep);
+    // MaxRowLength raised for a text folding holds outside the rows.
+    void Raise(std::size_t len);
 
     TREDaruCore& E;
     const TCharSet& FHead;
@@ -102,12 +131,75 @@ private:
     std::string FCarry;      // the text of the row being folded while Run holds it
 };
 
-// Test hooks: run the literal forms in place of the fast ones, and count fold steps.
-namespace fold_testing {
-extern bool UseLiteral;
-extern std::uint64_t Steps;
-// When non-zero, a walk throws once Steps exceeds it (a fold that would not end).
-extern std::uint64_t StepLimit;
-} // namespace fold_testing
+// What the document loop knows about each row's step: Unknown, or found (or proved) to change
+// nothing, in which case Q holds how many leading bytes of the next row its outcome reads (the
+// next row may change beyond them). All steps in [walk start, ScanFrom) are StableNext, so a walk
+// jumps over them at once.
+struct FoldEngine::Tracker {
+    struct Entry {
+        std::uint8_t S = Unknown;
+        int Q = 0;
+    };
+    // Entries of the rows [Base, Base + Rows.size()); rows outside have none, which reads as
+    // Unknown, so a loop that starts over at some row forgets what lies behind it at once.
+    GapVector<Entry> Rows;
+    int Base = 0;
+    int Count = 0; // rows of the document the entries follow
+    int ScanFrom = 0;
+
+    void Reset(int n) { Restart(0, n); }
+    // No knowledge of any row, for n rows, with the loop going on at row base.
+    void Restart(int base, int n) {
+        Rows.clear();
+        Base = base;
+        Count = n;
+        ScanFrom = base;
+    }
+    int Size() const { return Count; }
+    Entry* Find(int j) {
+        return j >= Base && std::size_t(j - Base) < Rows.size() ? &Rows[std::size_t(j - Base)] : nullptr;
+    }
+    std::uint8_t Get(int j) const {
+        return j >= Base && std::size_t(j - Base) < Rows.size() ? Rows[std::size_t(j - Base)].S : Unknown;
+    }
+    void Set(int j, std::uint8_t v, int q) {
+        if (j < Base || j >= Count) return;
+        while (std::size_t(j - Base) >= Rows.size())
+            Rows.push_back(Entry());
+        Rows[std::size_t(j - Base)] = {v, q};
+    }
+    void Invalidate(int j) {
+        if (j < 0 || j >= Count) return;
+        if (Entry* e = Find(j)) e->S = Unknown;
+        ScanFrom = std::min(ScanFrom, j);
+    }
+    void InsertEntry(int j) {
+        if (j < 0 || j > Count) return;
+        ++Count;
+        if (j < Base)
+            ++Base;
+        else if (std::size_t(j - Base) < Rows.size())
+            Rows.insert(std::size_t(j - Base), Entry());
+        ScanFrom = std::min(ScanFrom, j);
+    }
+    void EraseEntry(int j) {
+        if (j < 0 || j >= Count) return;
+        --Count;
+        if (j < Base)
+            --Base;
+        else if (std::size_t(j - Base) < Rows.size())
+            Rows.erase(std::size_t(j - Base));
+        if (j < ScanFrom) --ScanFrom;
+    }
+    // Row r now holds new text whose first `kept` bytes are those the step above it read, and
+    // `len` bytes in all (INT_MAX for both: unchanged).
+    void Check(int r, int kept, int len) {
+        if (const Entry* e = Find(r - 1); e && e->S != Unknown) {
+            if (e->Q > kept || e->Q > len) Invalidate(r - 1);
+        }
+        Invalidate(r);
+    }
+};
+
 
 } // namespace kolm

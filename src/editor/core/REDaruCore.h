@@ -23,6 +23,8 @@
 
 namespace kolm {
 
+class TFoldLog;
+
 // Load flags.
 constexpr std::uint8_t lfFormatted = 1;
 constexpr std::uint8_t lfTabToSpace = 2;
@@ -274,6 +276,7 @@ private:
     void MoveAttrsUp(int i, int lenBefore, int k);
     void FoldRowLiteral(int index);
     friend class FoldEngine;
+    friend class TFoldBulk;
     // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
     // paste), and the caret position of a byte offset counted from the start of a row.
     void InsertRowQuiet(int index, std::string s, TRowAttr attr);
@@ -316,6 +319,8 @@ private:
     bool FUpdateLock = false;
     int FMaxRowLength = 0;
     int FDirtyFrom = INT_MAX;
+    // Set on a working copy that folds rows for a whole-document fold: the primitives log their calls.
+    TFoldLog* FFoldLog = nullptr;
 
     TPoint FCaret;
     int FTopRow = 0;

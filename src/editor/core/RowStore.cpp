@@ -3,6 +3,7 @@
 #include "REDaruCore.h"
 
 #include "FoldInternal.h"
+#include "FoldLog.h"
 
 #include <cp932/ByteClass.h>
 
@@ -128,6 +129,8 @@ void TREDaruCore::AddRow(std::string s, TRowAttr attr) {
     if (OnLineInsert)
         OnLineInsert(index, s);
     attr.Dirty = 1;
+    if (FFoldLog)
+        FFoldLog->Appended = true;
     if (FRecording)
         Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
     RaiseMaxRowLength(s.size());
@@ -141,6 +144,8 @@ void TREDaruCore::InsertRow(int index, std::string s, TRowAttr attr) {
     if (OnLineInsert)
         OnLineInsert(index, s);
     attr.Dirty = 1;
+    if (FFoldLog)
+        FFoldLog->Insert(index, s, attr);
     if (FRecording)
         Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
     RaiseMaxRowLength(s.size());
@@ -166,6 +171,8 @@ void TREDaruCore::RecordRowChange(int index, std::string_view s) {
 
 void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
     CheckIndex(index);
+    if (FFoldLog)
+        FFoldLog->Put(index, s);
     if (!OnBeforeChange && !OnChange) {
         if (newGroup)
             ++FUndoGroup;
@@ -179,6 +186,8 @@ void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
 
 void TREDaruCore::PutRowText(int index, std::string_view s) {
     CheckIndex(index);
+    if (FFoldLog)
+        FFoldLog->Put(index, s);
     if (!OnBeforeChange && !OnChange) {
         RecordRowChange(index, s);
         FRows[std::size_t(index)].assign(s);
@@ -228,6 +237,8 @@ void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup
 
 void TREDaruCore::RemoveRow(int index) {
     CheckIndex(index);
+    if (FFoldLog)
+        FFoldLog->Remove(index);
     if (OnLineDelete)
         OnLineDelete(index);
     const std::size_t i = std::size_t(index);

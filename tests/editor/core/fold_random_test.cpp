@@ -271,18 +271,29 @@ void CheckAll(TREDaruCore& fast, TREDaruCore& literal, const std::string& text, 
         ExpectNoCut(fast, where);
 }
 
-} // namespace
-
-TEST(FoldRandom, WholeDocumentFoldsAgreeWithTheLiteralForm) {
-    for (unsigned seed = 1; seed <= 400; ++seed) {
+// Fold, re-fold to a new width, join, undo and re-fold again, in both forms. innerCR puts a few
+// paragraph ends inside rows, which only edits make otherwise.
+void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
+    for (unsigned seed = first; seed <= last; ++seed) {
         TRandom rnd(seed);
-        const TDocShape shape = RandomDoc(rnd);
+        TDocShape shape = RandomDoc(rnd);
+        if (innerCR)
+            for (TRowShape& r : shape.Rows) {
+                if (r.Text.size() <= 2 || !rnd.Chance(25)) continue;
+                const std::size_t at = cp932::CharStartAt(r.Text, std::size_t(rnd.Int(1, int(r.Text.size()) - 2)));
+                if (r.Text[at] != LF) r.Text.insert(at, "\r"); // before an LF it would read as a line end
+            }
         TREDaruCore fast;
         TREDaruCore literal;
         Build(fast, shape);
         Build(literal, shape);
         const std::string original = TextRowsOnly(fast);
-        const std::string text = fast.Text();
+        // A CR inside a row ends its line once folding has made it a row end.
+        std::string text;
+        for (const char c : fast.Text()) {
+            if (!text.empty() && text.back() == CR && c != LF) text.push_back(LF);
+            text.push_back(c);
+        }
         const std::string where = "seed " + std::to_string(seed);
 
         Both(fast, literal, [](TREDaruCore& ed) { ed.FoldAll(); });
@@ -324,6 +335,43 @@ TEST(FoldRandom, WholeDocumentFoldsAgreeWithTheLiteralForm) {
             ASSERT_FALSE(fast.CanUndo()) << where;
         }
     }
+}
+
+// Sets the worker fold on for every document, in small units on a few threads.
+class TWorkerFold {
+public:
+    TWorkerFold(int unitRows, int threads)
+        : FMin(fold_testing::BulkMinRows), FUnit(fold_testing::BulkUnitRows), FThreads(fold_testing::BulkThreads) {
+        fold_testing::BulkMinRows = 0;
+        fold_testing::BulkUnitRows = unitRows;
+        fold_testing::BulkThreads = threads;
+    }
+    ~TWorkerFold() {
+        fold_testing::BulkMinRows = FMin;
+        fold_testing::BulkUnitRows = FUnit;
+        fold_testing::BulkThreads = FThreads;
+    }
+
+private:
+    int FMin, FUnit, FThreads;
+};
+
+} // namespace
+
+TEST(FoldRandom, WholeDocumentFoldsAgreeWithTheLiteralForm) {
+    WholeDocumentRounds(1, 400, false);
+}
+
+// Paragraphs folded on worker threads and replayed: the same rows, records, caret, selection and
+// undo as the loop's own walk, including units the caret, the row selection, a walk from the
+// paragraph before or a fold that reaches past its last row keep from being replayed.
+TEST(FoldRandom, WorkerFoldsAgreeWithTheLiteralForm) {
+    {
+        TWorkerFold on(1, 3);
+        WholeDocumentRounds(2001, 2300, true);
+    }
+    TWorkerFold on(3, 2);
+    WholeDocumentRounds(3001, 3150, false);
 }
 
 TEST(FoldRandom, EditsAgreeWithTheLiteralForm) {

@@ -83,6 +83,7 @@ void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part) {
             TUnit u;
             u.A = a;
             u.N = b - a + 1;
+            u.Bytes = bytes;
             a = b + 1;
             // Per-byte colours take the plain steps, and the last paragraph's fold adds rows at the
             // document's end: both stay with the loop.
@@ -182,7 +183,29 @@ std::unique_ptr<TFoldBulk> TFoldBulk::Prepare(TREDaruCore& ed) {
         }
         bulk->FLogs.push_back(std::move(part.Log));
     }
+    bulk->MakeRoom();
     return bulk;
+}
+
+void TFoldBulk::MakeRoom() {
+    std::size_t rows = std::size_t(E.RowCount());
+    std::size_t records = 0;
+    std::size_t bytes = 0;
+    for (const TUnit& u : FUnits) {
+        if (!u.Ok) continue;
+        rows += std::size_t(u.M) - std::size_t(u.N);
+        records += u.OpEnd - u.OpBegin;
+        bytes += u.Bytes;
+    }
+    // The lists grow once, to what the replays need, rather than when they run out of room.
+    if (rows > E.FRows.capacity()) E.FRows.reserve(rows + rows / 64);
+    if (rows > E.FAttrs.Capacity()) E.FAttrs.Reserve(rows + rows / 64);
+    // A replayed change records the old text of every row it writes.
+    if (E.FRecording) E.FUndo.Reserve(records, bytes + bytes / 8);
+}
+
+TFoldBulk::~TFoldBulk() {
+    E.FUndo.Trim();
 }
 
 bool TFoldBulk::Clear(int i, const TUnit& u) const {

@@ -26,6 +26,9 @@ public:
     static std::unique_ptr<TFoldBulk> Prepare(TREDaruCore& ed);
 
     explicit TFoldBulk(TREDaruCore& ed) : E(ed), FRowsAtStart(ed.RowCount()) {}
+    ~TFoldBulk();
+    TFoldBulk(const TFoldBulk&) = delete;
+    TFoldBulk& operator=(const TFoldBulk&) = delete;
 
     // At row i of the document loop: replays the unit that starts there when it may. Returns the
     // unit's rows after the fold (0: nothing replayed, the loop walks row i as usual).
@@ -41,6 +44,7 @@ public:
         std::uint64_t Hash = 0;
         std::size_t OpBegin = 0, OpEnd = 0;
         int Log = 0;       // the worker log holding its calls
+        std::size_t Bytes = 0;
     };
 
 private:
@@ -48,6 +52,8 @@ private:
     static void FoldPart(const TREDaruCore& ed, TPart& part);
     static std::uint64_t HashRows(const TREDaruCore& ed, int a, int n);
     bool Clear(int i, const TUnit& u) const;
+    // Room for the rows and undo records the replays will add, made before the first of them.
+    void MakeRoom();
 
     TREDaruCore& E;
     const int FRowsAtStart;

@@ -6,6 +6,8 @@
 // touched when rows fill it.
 #pragma once
 
+#include "Prefault.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
@@ -34,6 +36,7 @@ public:
     }
 
     std::size_t size() const { return FCap - FGapLen; }
+    std::size_t capacity() const { return FCap; }
     bool empty() const { return size() == 0; }
 
     T& operator[](std::size_t i) { return FData[Physical(i)]; }
@@ -115,6 +118,8 @@ private:
     void Grow(std::size_t extra) {
         const std::size_t cap = FCap + extra;
         T* data = static_cast<T*>(::operator new(cap * sizeof(T)));
+        // Rows of a big document: its memory is mapped on a few threads rather than page by page.
+        if (cap * sizeof(T) >= BigBuffer) PrefaultInParallel({{data, cap * sizeof(T)}});
         const std::size_t start = FGapStart;
         const std::size_t tail = FCap - FGapStart - FGapLen;
         for (std::size_t k = 0; k < start; ++k)
@@ -135,6 +140,8 @@ private:
         std::swap(FGapStart, o.FGapStart);
         std::swap(FGapLen, o.FGapLen);
     }
+
+    static constexpr std::size_t BigBuffer = std::size_t(32) << 20;
 
     T* FData = nullptr;
     std::size_t FCap = 0;

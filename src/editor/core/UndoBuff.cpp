@@ -1,6 +1,11 @@
 // Recording into the undo buffer, with the limited buffer's oldest-group eviction.
 #include "UndoBuff.h"
 
+#include "Prefault.h"
+
+#include <algorithm>
+#include <new>
+
 namespace kolm {
 
 static_assert(sizeof(TUndoSlot) == 16);
@@ -60,6 +65,23 @@ void TUndoBuff::Clear() {
     FContexts.Clear();
     FPos = FSavedPos = FTop = 0;
     FCanUndo = false;
+}
+
+void TUndoBuff::Reserve(std::size_t records, std::size_t textBytes) {
+    if (FUndoMax >= 0) records = std::min(records, std::size_t(FUndoMax));
+    std::vector<TMemoryRange> fresh;
+    try {
+        FSlots.Reserve(std::size_t(FPos) + records, fresh);
+        FTexts.Reserve(textBytes, fresh);
+    } catch (const std::bad_alloc&) {
+        // Only a head start: recording maps its memory as it goes.
+    }
+    PrefaultInParallel(fresh);
+}
+
+void TUndoBuff::Trim() {
+    FSlots.Trim();
+    FTexts.Trim();
 }
 
 bool TUndoBuff::Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view oldText,

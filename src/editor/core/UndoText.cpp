@@ -1,7 +1,7 @@
 // Chunked storage of undo record texts.
 #include "UndoText.h"
 
-#include "UndoMemory.h"
+#include "Prefault.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,6 +35,21 @@ std::int32_t TUndoTextArena::NewChunk(std::size_t capacity) {
     }
     FChunks[std::size_t(index)] = {data, capacity, 0, 0};
     return index;
+}
+
+void TUndoTextArena::Reserve(std::size_t bytes, std::vector<TMemoryRange>& fresh) {
+    const std::size_t want = bytes / ChunkSize + 1;
+    while (FSpare.size() < want) {
+        FSpare.push_back(new char[ChunkSize]);
+        fresh.push_back({FSpare.back(), ChunkSize});
+    }
+}
+
+void TUndoTextArena::Trim() {
+    while (FSpare.size() > SpareChunks) {
+        delete[] FSpare.back();
+        FSpare.pop_back();
+    }
 }
 
 void TUndoTextArena::Drop(TChunk& c) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include "Prefault.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,10 @@ public:
     const char* Data(std::int32_t chunk) const { return FChunks[std::size_t(chunk)].Data; }
     // Forgets every text; chunks go to the spares as far as they fit.
     void Clear();
+    // Spare chunks for about `bytes` of texts; the new ones are added to `fresh` for prefaulting.
+    // Trim drops spares beyond the usual number.
+    void Reserve(std::size_t bytes, std::vector<TMemoryRange>& fresh);
+    void Trim();
 
     std::size_t ChunkCount() const { return FChunks.size() - FFree.size(); }
 

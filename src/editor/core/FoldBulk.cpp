@@ -157,16 +157,25 @@ std::unique_ptr<TFoldBulk> TFoldBulk::Prepare(TREDaruCore& ed) {
     for (int t = 0; t < threads; ++t)
         parts[std::size_t(t)].End = t + 1 < threads ? parts[std::size_t(t) + 1].Begin : rows;
 
-    // Workers only read the document; it changes only after all of them are done.
+    // Workers only read the document; it changes only after all of them are done. Meanwhile this
+    // thread maps memory for the undo records the replays will most likely make.
     std::vector<std::thread> pool;
-    std::size_t started = 1;
+    std::size_t started = 0;
     try {
         for (; started < parts.size(); ++started)
             pool.emplace_back(&TFoldBulk::FoldPart, std::cref(ed), std::ref(parts[started]));
     } catch (const std::system_error&) {
         // Fewer threads than asked for: this thread folds the parts left over.
     }
-    FoldPart(ed, parts[0]);
+    if (ed.FRecording && started > 0) {
+        std::size_t sampled = 0;
+        const int step = std::max(1, rows / 256);
+        int count = 0;
+        for (int r = 0; r < rows; r += step, ++count)
+            sampled += ed.FRows[std::size_t(r)].size();
+        const std::size_t bytes = count > 0 ? sampled * std::size_t(rows) / std::size_t(count) : 0;
+        ed.FUndo.Reserve(std::size_t(rows) * 2, bytes);
+    }
     for (std::size_t t = started; t < parts.size(); ++t)
         FoldPart(ed, parts[t]);
     for (auto& th : pool)

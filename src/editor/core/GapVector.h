@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace kolm {
@@ -118,15 +119,25 @@ private:
     void Grow(std::size_t extra) {
         const std::size_t cap = FCap + extra;
         T* data = static_cast<T*>(::operator new(cap * sizeof(T)));
-        // Rows of a big document: its memory is mapped on a few threads rather than page by page.
-        if (cap * sizeof(T) >= BigBuffer) PrefaultInParallel({{data, cap * sizeof(T)}});
         const std::size_t start = FGapStart;
         const std::size_t tail = FCap - FGapStart - FGapLen;
-        for (std::size_t k = 0; k < start; ++k)
-            ::new (static_cast<void*>(data + k)) T(std::move(FData[k]));
-        for (std::size_t k = 0; k < tail; ++k)
-            ::new (static_cast<void*>(data + cap - tail + k)) T(std::move(FData[FCap - tail + k]));
-        clear();
+        // Element k of the moved ones: the part before the gap, then the part after it.
+        auto move = [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                T* from = k < start ? FData + k : FData + (FCap - tail) + (k - start);
+                T* to = k < start ? data + k : data + (cap - tail) + (k - start);
+                ::new (static_cast<void*>(to)) T(std::move(*from));
+                std::destroy_at(from);
+            }
+        };
+        if (cap * sizeof(T) >= BigBuffer && std::is_nothrow_move_constructible_v<T>) {
+            // The rows of a big document: moved, and the new gap's memory mapped, on a few threads
+            // rather than page by page on this one.
+            PrefaultInParallel({{data + start, (cap - tail - start) * sizeof(T)}});
+            ParallelFor(start + tail, std::size_t(1) << 16, move);
+        } else {
+            move(0, start + tail);
+        }
         ::operator delete(FData);
         FData = data;
         FCap = cap;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace kolm {
@@ -17,5 +18,9 @@ struct TMemoryRange {
 // The same for many ranges, or a large one, shared out among a few threads: mapping fresh memory
 // is most of the cost of filling it, and the kernel does it for several threads at once.
 void PrefaultInParallel(const std::vector<TMemoryRange>& ranges);
+
+// Runs body(begin, end) over [0, n) in ranges of at least `grain` on up to 8 threads, this one
+// among them; returns when all are done. body must not throw.
+void ParallelFor(std::size_t n, std::size_t grain, const std::function<void(std::size_t, std::size_t)>& body);
 
 } // namespace kolm

@@ -17,6 +17,9 @@
 #include <cp932/ByteClass.h>
 
 #include <climits>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -778,7 +781,7 @@ int FoldEngine::Sweep(Tracker& tr, int i) {
 void FoldEngine::FoldAll() {
     Tracker tr;
     tr.Reset(E.RowCount());
-    std::unique_ptr<TFoldBulk> bulk = TFoldBulk::Prepare(E);
+    std::unique_ptr<TFoldBulk> bulk = TFoldBulk::Start(E);
     for (int i = 0; i < E.RowCount(); ++i) {
         if (tr.Size() != E.RowCount())
             tr.Reset(E.RowCount()); // an event handler changed rows behind the engine's back
@@ -787,7 +790,7 @@ void FoldEngine::FoldAll() {
                 i += rows - 1;
                 continue;
             }
-            bulk->Walked();
+            bulk->Walked(i);
         }
         i = Sweep(tr, i);
     }

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 namespace kolm {
 
@@ -25,21 +24,24 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 }
 } // namespace
 
-// The rows [Begin, End) of the document, whole paragraphs, for one worker.
+// The rows [Begin, End) of the document, whole paragraphs, for one worker, which publishes its
+// units (Ready) and then each folded one (Done counts them).
 struct TFoldBulk::TPart {
     int Begin = 0;
     int End = 0;
-    TFoldLog Log;
+    const std::string* Rows = nullptr; // row Begin; the others follow it
+    const TRowAttr* Attrs = nullptr;
     std::vector<TUnit> Units;
     std::exception_ptr Error;
+    std::atomic<bool> Ready{false};
+    std::atomic<int> Done{0};
 };
 
-std::uint64_t TFoldBulk::HashRows(const TREDaruCore& ed, int a, int n) {
+std::uint64_t TFoldBulk::HashRows(const std::string* rows, const TRowAttr* attrs, int n) {
     std::uint64_t h = Mix(0x243F6A8885A308D3ull, std::uint64_t(n));
-    for (int r = a; r < a + n; ++r) {
-        const std::string& s = ed.FRows[std::size_t(r)];
-        const TRowAttr& x = ed.FAttrs.At(std::size_t(r));
-        h = Mix(h, std::hash<std::string_view>{}(s));
+    for (int r = 0; r < n; ++r) {
+        const TRowAttr& x = attrs[r];
+        h = Mix(h, std::hash<std::string_view>{}(rows[r]));
         h = Mix(h, std::uint64_t(std::uint32_t(x.Color)) | std::uint64_t(std::uint32_t(x.BkColor)) << 32);
         h = Mix(h, std::uint64_t(std::uint16_t(x.Indent)) | std::uint64_t(std::uint16_t(x.WrapPos)) << 16 |
                        std::uint64_t(x.Style) << 32 | std::uint64_t(x.ColAttr ? 1 : 0) << 40);
@@ -47,7 +49,43 @@ std::uint64_t TFoldBulk::HashRows(const TREDaruCore& ed, int a, int n) {
     return h;
 }
 
-void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part) {
+void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<bool>& stop) {
+    try {
+        // The units: whole paragraphs of about BulkUnitRows rows. Per-byte colours take the plain
+        // steps and the last paragraph's fold adds rows at the document's end: those stay with the
+        // loop, and so do rows after the last paragraph end.
+        const int rows = ed.RowCount();
+        const int unitRows = std::max(fold_testing::BulkUnitRows, 1);
+        for (int a = part.Begin; a < part.End;) {
+            int b = -1;
+            std::size_t bytes = 0;
+            bool plain = true;
+            for (int r = a; r < part.End; ++r) {
+                const std::string& s = part.Rows[r - part.Begin];
+                bytes += s.size();
+                plain = plain && !part.Attrs[r - part.Begin].ColAttr;
+                if (!s.empty() && s.back() == CR) {
+                    b = r;
+                    if (r - a + 1 >= unitRows || bytes > MaxUnitBytes || !plain) break;
+                }
+            }
+            if (b < 0) break;
+            TUnit u;
+            u.A = a;
+            u.N = b - a + 1;
+            u.Bytes = bytes;
+            u.Foldable = plain && bytes <= MaxUnitBytes && b + 1 < rows;
+            part.Units.push_back(std::move(u));
+            a = b + 1;
+        }
+    } catch (...) {
+        part.Error = std::current_exception();
+        part.Units.clear();
+    }
+    part.Ready.store(true, std::memory_order_release);
+    part.Ready.notify_all();
+    if (part.Error) return;
+
     try {
         TREDaruCore copy;
         copy.FOptions = ed.FOptions;
@@ -60,80 +98,62 @@ void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part) {
         copy.FWordChars = ed.FWordChars;
         copy.FRecording = false;
         copy.FUpdateLock = true;
-        copy.FFoldLog = &part.Log;
-        const int rows = ed.RowCount();
-        const int unitRows = std::max(fold_testing::BulkUnitRows, 1);
         std::uint64_t steps = 0;
 
-        for (int a = part.Begin; a < part.End;) {
-            // The unit: whole paragraphs from row a, about unitRows rows.
-            int b = -1;
-            std::size_t bytes = 0;
-            bool plain = true;
-            for (int r = a; r < part.End; ++r) {
-                const std::string& s = ed.FRows[std::size_t(r)];
-                bytes += s.size();
-                plain = plain && !ed.FAttrs.At(std::size_t(r)).ColAttr;
-                if (!s.empty() && s.back() == CR) {
-                    b = r;
-                    if (r - a + 1 >= unitRows || bytes > MaxUnitBytes || !plain) break;
+        for (std::size_t k = 0; k < part.Units.size() && !stop.load(std::memory_order_relaxed); ++k) {
+            TUnit& u = part.Units[k];
+            const std::string* rows = part.Rows + (u.A - part.Begin);
+            const TRowAttr* attrs = part.Attrs + (u.A - part.Begin);
+            // After a unit the loop walks itself, the next one is checked before it is replayed.
+            if (k == 0 || !part.Units[k - 1].Ok) {
+                u.HasHash = true;
+                u.Hash = HashRows(rows, attrs, u.N);
+            }
+            if (u.Foldable) {
+                copy.FRows.clear();
+                copy.FAttrs.Clear();
+                for (int r = 0; r < u.N; ++r) {
+                    copy.FRows.push_back(rows[r]);
+                    copy.FAttrs.Insert(std::size_t(r), attrs[r]);
+                }
+                // The stand-in for the rows after the unit.
+                copy.FRows.push_back(std::string());
+                copy.FAttrs.Insert(std::size_t(u.N), TRowAttr());
+                copy.FMaxRowLength = 0;
+                copy.FCaret = {0, INT_MAX / 2};
+                copy.FSel.ClearRowSel();
+
+                auto log = std::make_unique<TFoldLog>();
+                copy.FFoldLog = log.get();
+                FoldEngine engine(copy);
+                engine.Bounded = true;
+                engine.StepCount = &steps;
+                FoldEngine::Tracker tr;
+                tr.Reset(copy.RowCount());
+                for (int i = 0; i < copy.RowCount() - 1 && !engine.Crossed; ++i) {
+                    if (tr.Size() != copy.RowCount()) tr.Reset(copy.RowCount());
+                    i = engine.Sweep(tr, i);
+                }
+                copy.FFoldLog = nullptr;
+                const int m = copy.RowCount() - 1;
+                u.Ok = !engine.Crossed && !log->Appended && m >= 1 && copy.FRows[std::size_t(m)].empty();
+                if (u.Ok) {
+                    u.M = m;
+                    u.Log = std::move(log);
                 }
             }
-            if (b < 0) break; // no paragraph end ahead: the document loop walks the rest
-            TUnit u;
-            u.A = a;
-            u.N = b - a + 1;
-            u.Bytes = bytes;
-            a = b + 1;
-            // Per-byte colours take the plain steps, and the last paragraph's fold adds rows at the
-            // document's end: both stay with the loop.
-            if (!plain || bytes > MaxUnitBytes || b + 1 >= rows) {
-                part.Units.push_back(u);
-                continue;
-            }
-
-            copy.FRows.clear();
-            copy.FAttrs.Clear();
-            for (int k = 0; k < u.N; ++k) {
-                copy.FRows.push_back(ed.FRows[std::size_t(u.A + k)]);
-                copy.FAttrs.Insert(std::size_t(k), ed.FAttrs.At(std::size_t(u.A + k)));
-            }
-            // The stand-in for the rows after the unit.
-            copy.FRows.push_back(std::string());
-            copy.FAttrs.Insert(std::size_t(u.N), TRowAttr());
-            copy.FMaxRowLength = 0;
-            copy.FCaret = {0, INT_MAX / 2};
-            copy.FSel.ClearRowSel();
-
-            const TFoldLog::TMark mark = part.Log.Mark();
-            part.Log.Appended = false;
-            FoldEngine engine(copy);
-            engine.Bounded = true;
-            engine.StepCount = &steps;
-            FoldEngine::Tracker tr;
-            tr.Reset(copy.RowCount());
-            for (int i = 0; i < copy.RowCount() - 1 && !engine.Crossed; ++i) {
-                if (tr.Size() != copy.RowCount()) tr.Reset(copy.RowCount());
-                i = engine.Sweep(tr, i);
-            }
-            const int m = copy.RowCount() - 1;
-            u.Ok = !engine.Crossed && !part.Log.Appended && m >= 1 && copy.FRows[std::size_t(m)].empty();
-            if (u.Ok) {
-                u.M = m;
-                u.OpBegin = mark.Ops;
-                u.OpEnd = part.Log.Ops.size();
-                u.Hash = HashRows(ed, u.A, u.N);
-            } else {
-                part.Log.DropTo(mark);
-            }
-            part.Units.push_back(u);
+            part.Done.store(int(k) + 1, std::memory_order_release);
+            part.Done.notify_all();
         }
     } catch (...) {
         part.Error = std::current_exception();
     }
+    // Units a failure or a stop left unfolded are the loop's.
+    part.Done.store(int(part.Units.size()), std::memory_order_release);
+    part.Done.notify_all();
 }
 
-std::unique_ptr<TFoldBulk> TFoldBulk::Prepare(TREDaruCore& ed) {
+std::unique_ptr<TFoldBulk> TFoldBulk::Start(TREDaruCore& ed) {
     const int rows = ed.RowCount();
     if (fold_testing::UseLiteral || rows < std::max(fold_testing::BulkMinRows, 2) || ed.FFoldLog ||
         ed.OnWordBreak || ed.OnLineInsert || ed.OnBeforeChange || ed.OnChange || !ed.FBlkAttr.Empty())
@@ -145,76 +165,74 @@ std::unique_ptr<TFoldBulk> TFoldBulk::Prepare(TREDaruCore& ed) {
         if (threads < 2) return nullptr;
     }
 
+    // Room for the rows folding usually adds, and every row after the gap, where it stays while
+    // the loop works behind it.
+    const std::size_t room = std::size_t(rows) + std::size_t(rows) / 2 + 1024;
+    ed.FRows.reserve_gap_at(std::max(room, ed.FRows.capacity()), 0);
+    ed.FAttrs.ReserveGapAt(std::max(room, ed.FAttrs.Capacity()), 0);
+
+    auto bulk = std::make_unique<TFoldBulk>(ed);
     // Each part starts at a paragraph start, near an equal share of the rows.
     auto paragraphStart = [&ed, rows](int r) {
         while (r > 0 && r < rows && !ed.EndsWithCR(r - 1))
             ++r;
         return r;
     };
-    std::vector<TPart> parts(static_cast<std::size_t>(threads));
-    for (int t = 0; t < threads; ++t)
-        parts[std::size_t(t)].Begin = t == 0 ? 0 : paragraphStart(int((long long)rows * t / threads));
-    for (int t = 0; t < threads; ++t)
-        parts[std::size_t(t)].End = t + 1 < threads ? parts[std::size_t(t) + 1].Begin : rows;
-
-    // Workers only read the document; it changes only after all of them are done. Meanwhile this
-    // thread maps memory for the undo records the replays will most likely make.
-    std::vector<std::thread> pool;
-    std::size_t started = 0;
-    try {
-        for (; started < parts.size(); ++started)
-            pool.emplace_back(&TFoldBulk::FoldPart, std::cref(ed), std::ref(parts[started]));
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for: this thread folds the parts left over.
+    for (int t = 0; t < threads; ++t) {
+        auto part = std::make_unique<TPart>();
+        part->Begin = t == 0 ? 0 : paragraphStart(int((long long)rows * t / threads));
+        bulk->FParts.push_back(std::move(part));
     }
-    if (ed.FRecording && started > 0) {
+    for (int t = 0; t < threads; ++t) {
+        TPart& part = *bulk->FParts[std::size_t(t)];
+        part.End = t + 1 < threads ? bulk->FParts[std::size_t(t) + 1]->Begin : rows;
+        if (part.Begin < part.End) {
+            part.Rows = &ed.FRows[std::size_t(part.Begin)];
+            part.Attrs = &ed.FAttrs.At(std::size_t(part.Begin));
+        }
+    }
+    for (auto& part : bulk->FParts) {
+        try {
+            bulk->FPool.emplace_back(&TFoldBulk::FoldPart, std::cref(ed), std::ref(*part),
+                                     std::cref(bulk->FStop));
+        } catch (const std::system_error&) {
+            // No thread for it: it folds here, before the loop starts.
+            FoldPart(ed, *part, bulk->FStop);
+        }
+    }
+
+    // Meanwhile: memory for the undo records the replays will most likely make (a changed row
+    // records its old text), estimated from a sample of rows.
+    if (ed.FRecording) {
         std::size_t sampled = 0;
         const int step = std::max(1, rows / 256);
         int count = 0;
         for (int r = 0; r < rows; r += step, ++count)
             sampled += ed.FRows[std::size_t(r)].size();
-        const std::size_t bytes = count > 0 ? sampled * std::size_t(rows) / std::size_t(count) : 0;
-        ed.FUndo.Reserve(std::size_t(rows) * 2, bytes);
-    }
-    for (std::size_t t = started; t < parts.size(); ++t)
-        FoldPart(ed, parts[t]);
-    for (auto& th : pool)
-        th.join();
-    for (const auto& part : parts)
-        if (part.Error) std::rethrow_exception(part.Error);
-
-    auto bulk = std::make_unique<TFoldBulk>(ed);
-    bulk->FLogs.reserve(parts.size());
-    for (auto& part : parts) {
-        for (auto& u : part.Units) {
-            u.Log = int(bulk->FLogs.size());
-            bulk->FUnits.push_back(u);
+        const std::size_t bytes = sampled * std::size_t(rows) / std::size_t(std::max(count, 1));
+        ed.FUndo.Reserve(std::size_t(rows) * 2, bytes + bytes / 8, bulk->FFresh);
+        try {
+            bulk->FPrefault = std::thread([b = bulk.get()] { PrefaultInParallel(b->FFresh); });
+        } catch (const std::system_error&) {
+            // Recording maps its memory as it goes.
         }
-        bulk->FLogs.push_back(std::move(part.Log));
     }
-    bulk->MakeRoom();
     return bulk;
 }
 
-void TFoldBulk::MakeRoom() {
-    std::size_t rows = std::size_t(E.RowCount());
-    std::size_t records = 0;
-    std::size_t bytes = 0;
-    for (const TUnit& u : FUnits) {
-        if (!u.Ok) continue;
-        rows += std::size_t(u.M) - std::size_t(u.N);
-        records += u.OpEnd - u.OpBegin;
-        bytes += u.Bytes;
-    }
-    // The lists grow once, to what the replays need, rather than when they run out of room.
-    if (rows > E.FRows.capacity()) E.FRows.reserve(rows + rows / 64);
-    if (rows > E.FAttrs.Capacity()) E.FAttrs.Reserve(rows + rows / 64);
-    // A replayed change records the old text of every row it writes.
-    if (E.FRecording) E.FUndo.Reserve(records, bytes + bytes / 8);
-}
+TFoldBulk::TFoldBulk(TREDaruCore& ed) : E(ed), FRowsAtStart(ed.RowCount()) {}
 
 TFoldBulk::~TFoldBulk() {
+    FStop.store(true);
+    WaitAll();
+    if (FPrefault.joinable()) FPrefault.join();
     E.FUndo.Trim();
+}
+
+void TFoldBulk::WaitAll() {
+    for (auto& th : FPool)
+        if (th.joinable()) th.join();
+    FAllDone = true;
 }
 
 bool TFoldBulk::Clear(int i, const TUnit& u) const {
@@ -227,48 +245,82 @@ bool TFoldBulk::Clear(int i, const TUnit& u) const {
     return !(sel.HasRowSel() && sel.LastRow() >= lo && sel.FirstRow() <= hi);
 }
 
+bool TFoldBulk::Room(const TUnit& u) const {
+    const std::size_t more = std::size_t(std::max(u.M - u.N, 0)) + 1;
+    return E.FRows.capacity() - E.FRows.size() >= more && E.FAttrs.Capacity() - E.FAttrs.Count() >= more;
+}
+
+void TFoldBulk::Walked(int i) {
+    if (i < FQuietEnd) return;
+    // The walk may reach rows ahead, and make the lists grow: no worker may be reading them.
+    FCheck = true;
+    if (!FAllDone) WaitAll();
+}
+
 int TFoldBulk::Apply(int i, FoldEngine::Tracker& tr) {
     const int rows = E.RowCount();
-    while (FCursor < FUnits.size()) {
-        const TUnit& u = FUnits[FCursor];
+    while (FPart < FParts.size()) {
+        TPart& part = *FParts[FPart];
+        part.Ready.wait(false, std::memory_order_acquire);
+        if (FUnit >= part.Units.size()) {
+            if (part.Error) std::rethrow_exception(part.Error);
+            ++FPart;
+            FUnit = 0;
+            continue;
+        }
+        TUnit& u = part.Units[FUnit];
         // Rows after the loop's position have not moved relative to the document's end.
         const long long at = (long long)rows - (FRowsAtStart - u.A);
         if (at > i) return 0;
-        ++FCursor;
+        for (int done; (done = part.Done.load(std::memory_order_acquire)) <= int(FUnit);)
+            part.Done.wait(done, std::memory_order_acquire);
+        ++FUnit;
         if (at < i) continue; // the loop's walks went past it
-        if (!u.Ok || i + u.N >= rows || !Clear(i, u)) return 0;
-        if (FCheck && HashRows(E, i, u.N) != u.Hash) return 0;
-
-        TFoldLog& log = FLogs[std::size_t(u.Log)];
-        for (std::size_t k = u.OpBegin; k < u.OpEnd; ++k) {
-            const TFoldOp& op = log.Ops[k];
-            const int row = i + op.Row;
-            // The rows ahead are read soon (recorded and compared): ask for their bytes now, since
-            // nothing else has touched them in this thread.
-            if (const int ahead = row + PrefetchRows; ahead < E.RowCount())
-                __builtin_prefetch(E.FRows[std::size_t(ahead)].data());
-            switch (op.What) {
-            case TFoldOp::Put:
-                E.PutRowText(row, std::string_view(log.Text).substr(op.At, op.Len));
-                break;
-            case TFoldOp::Insert:
-                E.InsertRow(row, std::move(log.Inserted[op.At]), log.Attrs[op.At]);
-                break;
-            case TFoldOp::Remove:
-                E.RemoveRow(row);
-                break;
-            case TFoldOp::Raise:
-                E.RaiseMaxRowLength(op.At);
-                break;
-            }
+        if (!u.Ok || i + u.N >= rows) return 0;
+        if (FCheck &&
+            !(u.HasHash && HashRows(&E.FRows[std::size_t(i)], &E.FAttrs.At(std::size_t(i)), u.N) == u.Hash)) {
+            return 0;
         }
         FCheck = false;
-
+        if (!FAllDone && !Room(u)) WaitAll();
+        if (!Clear(i, u)) {
+            // The loop walks it: its rows are the copy's, so the walks stay in them and end with
+            // the copy's rows.
+            FQuietEnd = i + u.M;
+            return 0;
+        }
+        Replay(i, u);
         // The loop goes on after the unit, knowing nothing of the rows behind or ahead.
         tr.Restart(i + u.M, E.RowCount());
         return u.M;
     }
     return 0;
+}
+
+void TFoldBulk::Replay(int i, TUnit& u) {
+    TFoldLog& log = *u.Log;
+    for (const TFoldOp& op : log.Ops) {
+        const int row = i + op.Row;
+        // The rows ahead are read soon (recorded and compared): ask for their bytes now, since
+        // nothing else has touched them in this thread.
+        if (const int ahead = row + PrefetchRows; ahead < E.RowCount())
+            __builtin_prefetch(E.FRows[std::size_t(ahead)].data());
+        switch (op.What) {
+        case TFoldOp::Put:
+            E.PutRowText(row, std::string_view(log.Text).substr(op.At, op.Len));
+            break;
+        case TFoldOp::Insert:
+            E.InsertRow(row, std::move(log.Inserted[op.At]), log.Attrs[op.At]);
+            break;
+        case TFoldOp::Remove:
+            E.RemoveRow(row);
+            break;
+        case TFoldOp::Raise:
+            E.RaiseMaxRowLength(op.At);
+            break;
+        }
+    }
+    u.Log.reset();
 }
 
 } // namespace kolm

@@ -1,31 +1,40 @@
 // The whole-document fold on worker threads. Paragraphs fold independently: a step reads only its
 // row and, when that row holds no CR, the row after it, so a run of whole paragraphs folds the
 // same on a copy as in the document. Workers fold such runs (units) on copies and log every row
-// primitive the fold calls; the document loop then replays a unit's calls where it reaches the
-// unit, instead of walking it. The document sees the same calls in the same order, so rows,
-// records, undo records and MaxRowLength come out as the walk would leave them.
+// primitive the fold calls; the document loop replays a unit's calls where it reaches the unit,
+// instead of walking it, while the workers go on with the units ahead. The document sees the same
+// calls in the same order, so rows, records, undo records and MaxRowLength come out as the walk
+// would leave them.
 //
 // A unit is replayed only where nothing else could differ: its rows are those the worker copied
-// (checked by hash after any walk of the loop itself), the caret and the row selection are clear
-// of it, and its fold never reached past its last row.
+// (checked by hash after any walk that may have reached them), the caret and the row selection
+// are clear of it, and its fold never reached past its last row.
+//
+// Workers read the rows of their units through addresses taken at the start: the row lists get
+// room and their gap in front of every row first, so replaying and walking the rows behind the
+// workers move no row ahead of them. Whatever could (a walk that may leave its unit, a list that
+// must grow) waits for all workers to finish.
 #pragma once
 
 #include "FoldInternal.h"
 #include "FoldLog.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace kolm {
 
 class TFoldBulk {
 public:
-    // Folds the units of the document on worker threads; nullptr when the document is small or
-    // has what a copy cannot carry (event handlers, ranges) or a worker failed to start.
-    static std::unique_ptr<TFoldBulk> Prepare(TREDaruCore& ed);
+    // Starts the workers on the units of the document; nullptr when the document is small or has
+    // what a copy cannot carry (event handlers, ranges).
+    static std::unique_ptr<TFoldBulk> Start(TREDaruCore& ed);
 
-    explicit TFoldBulk(TREDaruCore& ed) : E(ed), FRowsAtStart(ed.RowCount()) {}
+    explicit TFoldBulk(TREDaruCore& ed);
+    // Stops the workers and waits for them.
     ~TFoldBulk();
     TFoldBulk(const TFoldBulk&) = delete;
     TFoldBulk& operator=(const TFoldBulk&) = delete;
@@ -33,34 +42,43 @@ public:
     // At row i of the document loop: replays the unit that starts there when it may. Returns the
     // unit's rows after the fold (0: nothing replayed, the loop walks row i as usual).
     int Apply(int i, FoldEngine::Tracker& tr);
-    // The loop walked a row itself: rows ahead may have changed.
-    void Walked() { FCheck = true; }
+    // The loop is about to walk row i itself.
+    void Walked(int i);
 
     struct TUnit {
-        int A = 0;         // first row, in the document as Prepare saw it
-        int N = 0;         // rows before the fold
-        int M = 0;         // rows after it
-        bool Ok = false;   // folded on the copy without reaching past its rows
+        int A = 0;             // first row, in the document as Start saw it
+        int N = 0;             // rows before the fold
+        int M = 0;             // rows after it
+        bool Foldable = false; // worth folding on a copy
+        bool Ok = false;       // folded on the copy without reaching past its rows
+        bool HasHash = false;
         std::uint64_t Hash = 0;
-        std::size_t OpBegin = 0, OpEnd = 0;
-        int Log = 0;       // the worker log holding its calls
         std::size_t Bytes = 0;
+        std::unique_ptr<TFoldLog> Log;
     };
 
 private:
     struct TPart;
-    static void FoldPart(const TREDaruCore& ed, TPart& part);
-    static std::uint64_t HashRows(const TREDaruCore& ed, int a, int n);
+    static void FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<bool>& stop);
+    static std::uint64_t HashRows(const std::string* rows, const TRowAttr* attrs, int n);
     bool Clear(int i, const TUnit& u) const;
-    // Room for the rows and undo records the replays will add, made before the first of them.
-    void MakeRoom();
+    // Whether the row lists take the unit's new rows without growing.
+    bool Room(const TUnit& u) const;
+    void Replay(int i, TUnit& u);
+    void WaitAll();
 
     TREDaruCore& E;
     const int FRowsAtStart;
-    std::vector<TUnit> FUnits;
-    std::vector<TFoldLog> FLogs;
-    std::size_t FCursor = 0;
-    bool FCheck = false;
+    std::vector<std::unique_ptr<TPart>> FParts;
+    std::vector<std::thread> FPool;
+    std::thread FPrefault; // maps the undo memory reserved for the replays
+    std::vector<TMemoryRange> FFresh;
+    std::atomic<bool> FStop{false};
+    bool FAllDone = false;
+    std::size_t FPart = 0; // the next unit: FParts[FPart]->Units[FUnit]
+    std::size_t FUnit = 0;
+    bool FCheck = false; // rows ahead may have changed since the workers copied them
+    int FQuietEnd = -1;  // walks below this row stay in a unit whose fold is known
 };
 
 } // namespace kolm

@@ -201,5 +201,4 @@ struct FoldEngine::Tracker {
     }
 };
 
-
 } // namespace kolm

@@ -52,14 +52,20 @@ public:
     }
 
     void reserve(std::size_t n) {
-        if (n > size())
-            Grow(n - size());
+        if (n > size()) Grow(n - size());
+    }
+
+    // Room for n elements with the gap at pos (at most size()). Elements after the gap then keep
+    // their address while inserts and removals stay at or before them and the room lasts.
+    void reserve_gap_at(std::size_t n, std::size_t pos) {
+        assert(pos <= size());
+        if (n <= FCap && FGapStart == pos) return;
+        Grow(n > size() ? n - size() : 0, pos);
     }
 
     void insert(std::size_t pos, T value) {
         assert(pos <= size());
-        if (FGapLen == 0)
-            Grow(std::max<std::size_t>(16, size()));
+        if (FGapLen == 0) Grow(std::max<std::size_t>(16, size()));
         MoveGap(pos);
         ::new (static_cast<void*>(FData + FGapStart)) T(std::move(value));
         ++FGapStart;
@@ -82,7 +88,9 @@ public:
     }
 
 #ifdef KOLM_CHECKS
-    bool Check() const { return FGapStart + FGapLen <= FCap; }
+    bool Check() const {
+        return FGapStart + FGapLen <= FCap;
+    }
 #endif
 
 private:
@@ -114,17 +122,20 @@ private:
         }
     }
 
-    // A larger gap where the gap is: the elements before it keep their indexes, the ones after it
-    // go to the end of the new storage.
+    // A larger gap at `at` (where the gap is, unless told): the elements before it keep their
+    // indexes, the ones after it go to the end of the new storage.
     void Grow(std::size_t extra) {
-        const std::size_t cap = FCap + extra;
+        Grow(extra, FGapStart);
+    }
+    void Grow(std::size_t extra, std::size_t at) {
+        const std::size_t cap = size() + std::max(extra, FGapLen);
         T* data = static_cast<T*>(::operator new(cap * sizeof(T)));
-        const std::size_t start = FGapStart;
-        const std::size_t tail = FCap - FGapStart - FGapLen;
-        // Element k of the moved ones: the part before the gap, then the part after it.
+        const std::size_t count = size();
+        const std::size_t start = at;
+        const std::size_t tail = count - at;
         auto move = [&](std::size_t begin, std::size_t end) {
             for (std::size_t k = begin; k < end; ++k) {
-                T* from = k < start ? FData + k : FData + (FCap - tail) + (k - start);
+                T* from = FData + Physical(k);
                 T* to = k < start ? data + k : data + (cap - tail) + (k - start);
                 ::new (static_cast<void*>(to)) T(std::move(*from));
                 std::destroy_at(from);
@@ -134,11 +145,12 @@ private:
             // The rows of a big document: moved, and the new gap's memory mapped, on a few threads
             // rather than page by page on this one.
             PrefaultInParallel({{data + start, (cap - tail - start) * sizeof(T)}});
-            ParallelFor(start + tail, std::size_t(1) << 16, move);
+            ParallelFor(count, std::size_t(1) << 16, move);
+            FreeInBackground(FData);
         } else {
-            move(0, start + tail);
+            move(0, count);
+            ::operator delete(FData);
         }
-        ::operator delete(FData);
         FData = data;
         FCap = cap;
         FGapStart = start;

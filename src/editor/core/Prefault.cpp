@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -47,7 +48,16 @@ template <class Work> void OnThreads(unsigned threads, Work&& work) {
 }
 } // namespace
 
-void ParallelFor(std::size_t n, std::size_t grain, const std::function<void(std::size_t, std::size_t)>& body) {
+void FreeInBackground(void* p) {
+    try {
+        std::thread([p] { ::operator delete(p); }).detach();
+    } catch (const std::system_error&) {
+        ::operator delete(p);
+    }
+}
+
+void ParallelFor(std::size_t n, std::size_t grain,
+                 const std::function<void(std::size_t, std::size_t)>& body) {
     const unsigned threads = Helpers(n / std::max<std::size_t>(grain, 1));
     if (threads <= 1) {
         if (n > 0) body(0, n);

@@ -19,6 +19,10 @@ struct TMemoryRange {
 // is most of the cost of filling it, and the kernel does it for several threads at once.
 void PrefaultInParallel(const std::vector<TMemoryRange>& ranges);
 
+// Frees storage of ::operator new on another thread: giving a big buffer back to the system takes
+// long, and nothing waits for it.
+void FreeInBackground(void* p);
+
 // Runs body(begin, end) over [0, n) in ranges of at least `grain` on up to 8 threads, this one
 // among them; returns when all are done. body must not throw.
 void ParallelFor(std::size_t n, std::size_t grain, const std::function<void(std::size_t, std::size_t)>& body);

@@ -67,16 +67,14 @@ void TUndoBuff::Clear() {
     FCanUndo = false;
 }
 
-void TUndoBuff::Reserve(std::size_t records, std::size_t textBytes) {
+void TUndoBuff::Reserve(std::size_t records, std::size_t textBytes, std::vector<TMemoryRange>& fresh) {
     if (FUndoMax >= 0) records = std::min(records, std::size_t(FUndoMax));
-    std::vector<TMemoryRange> fresh;
     try {
         FSlots.Reserve(std::size_t(FPos) + records, fresh);
         FTexts.Reserve(textBytes, fresh);
     } catch (const std::bad_alloc&) {
         // Only a head start: recording maps its memory as it goes.
     }
-    PrefaultInParallel(fresh);
 }
 
 void TUndoBuff::Trim() {

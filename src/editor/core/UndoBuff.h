@@ -64,9 +64,10 @@ public:
     bool Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view oldText,
                 std::string_view newText, const TRowAttr* oldAttr, const TRowAttr* newAttr);
     void Clear();
-    // Maps memory for about `records` more records with `textBytes` of texts ahead of a large
-    // recording, on a few threads; Trim gives back what it did not use.
-    void Reserve(std::size_t records, std::size_t textBytes);
+    // Memory for about `records` more records with `textBytes` of texts ahead of a large
+    // recording; the fresh ranges are added to `fresh`, for the caller to prefault (recording may
+    // go on meanwhile). Trim gives back what the recording did not use.
+    void Reserve(std::size_t records, std::size_t textBytes, std::vector<TMemoryRange>& fresh);
     void Trim();
 
     int LastGroup() const { return FLastGroup; }

@@ -280,7 +280,8 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
         if (innerCR)
             for (TRowShape& r : shape.Rows) {
                 if (r.Text.size() <= 2 || !rnd.Chance(25)) continue;
-                const std::size_t at = cp932::CharStartAt(r.Text, std::size_t(rnd.Int(1, int(r.Text.size()) - 2)));
+                const std::size_t at =
+                    cp932::CharStartAt(r.Text, std::size_t(rnd.Int(1, int(r.Text.size()) - 2)));
                 if (r.Text[at] != LF) r.Text.insert(at, "\r"); // before an LF it would read as a line end
             }
         TREDaruCore fast;
@@ -341,7 +342,8 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
 class TWorkerFold {
 public:
     TWorkerFold(int unitRows, int threads)
-        : FMin(fold_testing::BulkMinRows), FUnit(fold_testing::BulkUnitRows), FThreads(fold_testing::BulkThreads) {
+        : FMin(fold_testing::BulkMinRows), FUnit(fold_testing::BulkUnitRows),
+          FThreads(fold_testing::BulkThreads) {
         fold_testing::BulkMinRows = 0;
         fold_testing::BulkUnitRows = unitRows;
         fold_testing::BulkThreads = threads;

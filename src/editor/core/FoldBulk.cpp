@@ -49,7 +49,12 @@ std::uint64_t TFoldBulk::HashRows(const std::string* rows, const TRowAttr* attrs
     return h;
 }
 
-void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<bool>& stop) {
+namespace {
+// The caret of a copy: far below its rows, where no step moves it.
+constexpr int FarRow = INT_MAX / 2;
+} // namespace
+
+void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<bool>& stop, int group) {
     try {
         // The units: whole paragraphs of about BulkUnitRows rows. Per-byte colours take the plain
         // steps and the last paragraph's fold adds rows at the document's end: those stay with the
@@ -96,7 +101,8 @@ void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<b
         copy.FBanHead = ed.FBanHead;
         copy.FBanEnd = ed.FBanEnd;
         copy.FWordChars = ed.FWordChars;
-        copy.FRecording = false;
+        copy.FRecording = group >= 0;
+        copy.FUndoGroup = group;
         copy.FUpdateLock = true;
         std::uint64_t steps = 0;
 
@@ -120,7 +126,7 @@ void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<b
                 copy.FRows.push_back(std::string());
                 copy.FAttrs.Insert(std::size_t(u.N), TRowAttr());
                 copy.FMaxRowLength = 0;
-                copy.FCaret = {0, INT_MAX / 2};
+                copy.FCaret = {0, FarRow};
                 copy.FSel.ClearRowSel();
 
                 auto log = std::make_unique<TFoldLog>();
@@ -140,6 +146,12 @@ void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<b
                 if (u.Ok) {
                     u.M = m;
                     u.Log = std::move(log);
+                }
+                if (copy.FRecording) {
+                    if (u.Ok)
+                        copy.FUndo.TakeBatch(u.Undo);
+                    else
+                        copy.FUndo.Clear();
                 }
             }
             part.Done.store(int(k) + 1, std::memory_order_release);
@@ -172,6 +184,9 @@ std::unique_ptr<TFoldBulk> TFoldBulk::Start(TREDaruCore& ed) {
     ed.FAttrs.ReserveGapAt(std::max(room, ed.FAttrs.Capacity()), 0);
 
     auto bulk = std::make_unique<TFoldBulk>(ed);
+    bulk->FBatches = ed.FRecording && ed.FUndo.UndoMax() < 0 && !ed.OnUndoChange;
+    bulk->FGroup = ed.FUndoGroup;
+    const int group = bulk->FBatches ? bulk->FGroup : -1;
     // Each part starts at a paragraph start, near an equal share of the rows.
     auto paragraphStart = [&ed, rows](int r) {
         while (r > 0 && r < rows && !ed.EndsWithCR(r - 1))
@@ -194,10 +209,10 @@ std::unique_ptr<TFoldBulk> TFoldBulk::Start(TREDaruCore& ed) {
     for (auto& part : bulk->FParts) {
         try {
             bulk->FPool.emplace_back(&TFoldBulk::FoldPart, std::cref(ed), std::ref(*part),
-                                     std::cref(bulk->FStop));
+                                     std::cref(bulk->FStop), group);
         } catch (const std::system_error&) {
             // No thread for it: it folds here, before the loop starts.
-            FoldPart(ed, *part, bulk->FStop);
+            FoldPart(ed, *part, bulk->FStop, group);
         }
     }
 
@@ -210,7 +225,8 @@ std::unique_ptr<TFoldBulk> TFoldBulk::Start(TREDaruCore& ed) {
         for (int r = 0; r < rows; r += step, ++count)
             sampled += ed.FRows[std::size_t(r)].size();
         const std::size_t bytes = sampled * std::size_t(rows) / std::size_t(std::max(count, 1));
-        ed.FUndo.Reserve(std::size_t(rows) * 2, bytes + bytes / 8, bulk->FFresh);
+        // Records made on the copies bring their texts along.
+        ed.FUndo.Reserve(std::size_t(rows) * 2, bulk->FBatches ? 0 : bytes + bytes / 8, bulk->FFresh);
         try {
             bulk->FPrefault = std::thread([b = bulk.get()] { PrefaultInParallel(b->FFresh); });
         } catch (const std::system_error&) {
@@ -299,6 +315,15 @@ int TFoldBulk::Apply(int i, FoldEngine::Tracker& tr) {
 
 void TFoldBulk::Replay(int i, TUnit& u) {
     TFoldLog& log = *u.Log;
+    // The records the copy made are added whole; the rows change without recording.
+    const bool batch = FBatches && E.FRecording && E.FUndoGroup == FGroup && E.FUndo.UndoMax() < 0;
+    const TPoint caret = E.FCaret;
+    struct TRecordingOff {
+        TREDaruCore& Ed;
+        bool Old;
+        ~TRecordingOff() { Ed.FRecording = Old; }
+    } off{E, E.FRecording};
+    if (batch) E.FRecording = false;
     for (const TFoldOp& op : log.Ops) {
         const int row = i + op.Row;
         // The rows ahead are read soon (recorded and compared): ask for their bytes now, since
@@ -321,6 +346,14 @@ void TFoldBulk::Replay(int i, TUnit& u) {
         }
     }
     u.Log.reset();
+    if (batch) {
+        // The copy's caret stood below its rows, so its removals moved it up; the document's
+        // caret moves with them only when it is below the unit.
+        const bool below = caret.Y > i;
+        E.FUndo.Append(u.Undo, i, [&](TPoint p) {
+            return TPoint{caret.X, below ? caret.Y - (FarRow - p.Y) : caret.Y};
+        });
+    }
 }
 
 } // namespace kolm

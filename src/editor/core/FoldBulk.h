@@ -55,11 +55,12 @@ public:
         std::uint64_t Hash = 0;
         std::size_t Bytes = 0;
         std::unique_ptr<TFoldLog> Log;
+        TUndoBatch Undo; // the undo records of the fold, when workers record them
     };
 
 private:
     struct TPart;
-    static void FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<bool>& stop);
+    static void FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<bool>& stop, int group);
     static std::uint64_t HashRows(const std::string* rows, const TRowAttr* attrs, int n);
     bool Clear(int i, const TUnit& u) const;
     // Whether the row lists take the unit's new rows without growing.
@@ -78,7 +79,11 @@ private:
     std::size_t FPart = 0; // the next unit: FParts[FPart]->Units[FUnit]
     std::size_t FUnit = 0;
     bool FCheck = false; // rows ahead may have changed since the workers copied them
-    int FQuietEnd = -1;  // walks below this row stay in a unit whose fold is known
+    // Workers record the undo records on their copies in this group, when the document records
+    // into an unlimited buffer with nobody told of each record.
+    bool FBatches = false;
+    int FGroup = 0;
+    int FQuietEnd = -1; // walks below this row stay in a unit whose fold is known
 };
 
 } // namespace kolm

@@ -8,7 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace kolm {
 
@@ -56,6 +59,16 @@ private:
     bool FValid = false;
 };
 
+// Records taken out of one buffer to be added to another whole: their slots, their contexts and
+// their texts in chunks of their own.
+struct TUndoBatch {
+    std::vector<TUndoSlot> Slots;       // Context: index into Contexts + 1
+    std::vector<TUndoContext> Contexts; // Chunk: index into Chunks, or -1
+    std::vector<std::unique_ptr<char[]>> Chunks;
+    std::vector<std::size_t> ChunkSizes;
+    bool Empty() const { return Slots.empty(); }
+};
+
 class TUndoBuff {
 public:
     TUndoBuff();
@@ -69,6 +82,13 @@ public:
     // go on meanwhile). Trim gives back what the recording did not use.
     void Reserve(std::size_t records, std::size_t textBytes, std::vector<TMemoryRange>& fresh);
     void Trim();
+
+    // Moves every record up to Pos out into `out` and empties the buffer.
+    void TakeBatch(TUndoBatch& out);
+    // Adds the records of `batch` as if they had been recorded here one after the other, with their
+    // rows moved by rowShift and their carets mapped by caretOf; `batch` is used up. Only an
+    // unlimited buffer takes batches (false: nothing done).
+    bool Append(TUndoBatch& batch, int rowShift, const std::function<TPoint(TPoint)>& caretOf);
 
     int LastGroup() const { return FLastGroup; }
     int GroupCount() const { return FGroupCount; }

@@ -67,6 +67,12 @@ public:
     std::uint32_t OldLen() const { return std::uint32_t(W[6]); }
     std::uint32_t NewLen() const { return std::uint32_t(W[6] >> 32); }
 
+    void SetChunk(std::int32_t chunk) { W[1] = Pair(CaretY(), chunk); }
+    void SetCaret(TPoint caret) {
+        W[0] = Pair(Group(), caret.X);
+        W[1] = Pair(caret.Y, Chunk());
+    }
+
     bool operator==(const TUndoContext& o) const {
         return ((W[0] ^ o.W[0]) | (W[1] ^ o.W[1]) | (W[2] ^ o.W[2]) | (W[3] ^ o.W[3]) | (W[4] ^ o.W[4]) |
                 (W[5] ^ o.W[5]) | (W[6] ^ o.W[6])) == 0;
@@ -95,6 +101,14 @@ private:
 class TUndoContextTable {
 public:
     // The index of c: the last one added for its kind when that is equal, else a new entry.
+    // A new entry that `refs` records share.
+    std::uint32_t AddCounted(const TUndoContext& c, std::uint32_t refs) {
+        const std::uint32_t r = AddNew(c);
+        Entry(r).Refs = refs;
+        return r;
+    }
+    // Entries made so far, an upper bound of every index.
+    std::size_t Capacity() const { return FCount; }
     std::uint32_t Add(const TUndoContext& c) {
         const std::uint32_t r = FRecent[c.Kind() & 3];
         if (r != None && Entry(r).Context == c) {

@@ -37,6 +37,26 @@ std::int32_t TUndoTextArena::NewChunk(std::size_t capacity) {
     return index;
 }
 
+std::int32_t TUndoTextArena::Adopt(char* data, std::size_t size, std::size_t refs) {
+    std::int32_t index;
+    if (!FFree.empty()) {
+        index = FFree.back();
+        FFree.pop_back();
+    } else {
+        index = std::int32_t(FChunks.size());
+        try {
+            FChunks.emplace_back();
+        } catch (...) {
+            delete[] data;
+            throw;
+        }
+    }
+    // Never the current chunk: nothing is added to it. Its capacity is its size, so a dropped one
+    // is not kept as a spare unless it has a spare's size.
+    FChunks[std::size_t(index)] = {data, std::max<std::size_t>(size, 1), size, refs};
+    return index;
+}
+
 void TUndoTextArena::Reserve(std::size_t bytes, std::vector<TMemoryRange>& fresh) {
     const std::size_t want = bytes / ChunkSize + 1;
     while (FSpare.size() < want) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -271,6 +272,22 @@ void CheckAll(TREDaruCore& fast, TREDaruCore& literal, const std::string& text, 
         ExpectNoCut(fast, where);
 }
 
+// Every undo record in one comparable text.
+std::string UndoRecords(TREDaruCore& ed) {
+    std::ostringstream out;
+    TUndoBuff& u = ed.UndoBuff();
+    out << u.Pos() << "/" << u.Top() << "\n";
+    for (int i = 0; i < u.Top(); ++i) {
+        const TUndoBuffItem r = u.Slot(i);
+        if (!r) continue;
+        out << r->Group << " " << r->Row << " " << r->Caret.X << "," << r->Caret.Y << " " << int(r->Kind)
+            << " [" << r->OldText() << "][" << r->NewText() << "] " << r->OldAttr.Indent << ","
+            << r->OldAttr.WrapPos << "," << int(r->OldAttr.Dirty) << " " << r->NewAttr.Indent << ","
+            << r->NewAttr.WrapPos << "," << int(r->NewAttr.Dirty) << "\n";
+    }
+    return out.str();
+}
+
 // Fold, re-fold to a new width, join, undo and re-fold again, in both forms. innerCR puts a few
 // paragraph ends inside rows, which only edits make otherwise.
 void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
@@ -288,6 +305,16 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
         TREDaruCore literal;
         Build(fast, shape);
         Build(literal, shape);
+        // With the worker fold on, the loop's own fold records exactly what the replays record.
+        const bool workers = fold_testing::BulkMinRows == 0;
+        TREDaruCore plain;
+        Build(plain, shape);
+        auto alone = [&plain](auto op) {
+            const int keep = fold_testing::BulkMinRows;
+            fold_testing::BulkMinRows = INT_MAX;
+            op(plain);
+            fold_testing::BulkMinRows = keep;
+        };
         const std::string original = TextRowsOnly(fast);
         // A CR inside a row ends its line once folding has made it a row end.
         std::string text;
@@ -299,6 +326,10 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
 
         Both(fast, literal, [](TREDaruCore& ed) { ed.FoldAll(); });
         CheckAll(fast, literal, text, where + " fold");
+        if (workers) {
+            alone([](TREDaruCore& ed) { ed.FoldAll(); });
+            ASSERT_EQ(UndoRecords(fast), UndoRecords(plain)) << where << " fold records";
+        }
 
         // A new width (and sometimes new rules), as a window resize or the options dialog.
         const int width = rnd.Chance(30) ? rnd.Int(1, 12) : rnd.Int(1, 200);
@@ -309,19 +340,35 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
             ed->SetCaretPos({rnd.Int(0, 20), rnd.Int(0, fast.RowCount())});
         }
         literal.SetCaretPos(fast.CaretPos());
+        plain.SetDefWrapPos(width);
+        plain.SetOptions(options);
+        plain.SetCaretPos(fast.CaretPos());
         Both(fast, literal, [](TREDaruCore& ed) { ed.RefoldAll(); });
         CheckAll(fast, literal, text, where + " refold");
+        if (workers) {
+            alone([](TREDaruCore& ed) { ed.RefoldAll(); });
+            ASSERT_EQ(State(fast), State(plain)) << where << " refold alone";
+            ASSERT_EQ(UndoRecords(fast), UndoRecords(plain)) << where << " refold records";
+        }
 
         Both(fast, literal, [](TREDaruCore& ed) { ed.UnfoldAll(); });
         CheckAll(fast, literal, text, where + " unfold");
 
-        // Undo goes back to the first document in both (widths set by a re-fold are not text).
+        // Undo goes back to the first document in both (widths set by a re-fold are not text),
+        // and redo forward to the joined one.
+        const std::string joined = TextRowsOnly(fast);
         while (fast.CanUndo())
             fast.Undo();
         while (literal.CanUndo())
             literal.Undo();
         ASSERT_EQ(TextRowsOnly(fast), original) << where << " undo";
         ASSERT_EQ(TextRowsOnly(literal), original) << where << " undo literal";
+        while (fast.CanRedo())
+            fast.Redo();
+        ASSERT_EQ(TextRowsOnly(fast), joined) << where << " redo";
+        while (fast.CanUndo())
+            fast.Undo();
+        ASSERT_EQ(TextRowsOnly(fast), original) << where << " undo again";
 
         // Folding again what was folded: the same in both forms, and where the literal loop
         // changes nothing, nothing is recorded.

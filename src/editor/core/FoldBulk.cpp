@@ -24,17 +24,18 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 }
 } // namespace
 
-// The rows [Begin, End) of the document, whole paragraphs, for one worker, which publishes its
-// units (Ready) and then each folded one (Done counts them).
+// The rows [Begin, End) of the document, whole paragraphs. One worker cuts them into units and
+// publishes them (Ready); then all workers take units in turn (Next), part by part, so that units
+// are done about in the order the loop needs them, and mark each one done.
 struct TFoldBulk::TPart {
     int Begin = 0;
     int End = 0;
     const std::string* Rows = nullptr; // row Begin; the others follow it
     const TRowAttr* Attrs = nullptr;
     std::vector<TUnit> Units;
-    std::exception_ptr Error;
+    std::unique_ptr<std::atomic<bool>[]> Done;
     std::atomic<bool> Ready{false};
-    std::atomic<int> Done{0};
+    std::atomic<std::size_t> Next{0};
 };
 
 std::uint64_t TFoldBulk::HashRows(const std::string* rows, const TRowAttr* attrs, int n) {
@@ -54,12 +55,11 @@ namespace {
 constexpr int FarRow = INT_MAX / 2;
 } // namespace
 
-void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<bool>& stop, int group) {
+void TFoldBulk::Cut(TPart& part, int rows) {
+    // Whole paragraphs of about BulkUnitRows rows. Per-byte colours take the plain steps and the
+    // last paragraph's fold adds rows at the document's end: those stay with the loop, and so do
+    // rows after the last paragraph end.
     try {
-        // The units: whole paragraphs of about BulkUnitRows rows. Per-byte colours take the plain
-        // steps and the last paragraph's fold adds rows at the document's end: those stay with the
-        // loop, and so do rows after the last paragraph end.
-        const int rows = ed.RowCount();
         const int unitRows = std::max(fold_testing::BulkUnitRows, 1);
         for (int a = part.Begin; a < part.End;) {
             int b = -1;
@@ -83,86 +83,100 @@ void TFoldBulk::FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<b
             part.Units.push_back(std::move(u));
             a = b + 1;
         }
+        part.Done = std::make_unique<std::atomic<bool>[]>(part.Units.size());
     } catch (...) {
-        part.Error = std::current_exception();
+        // Without units the loop walks these rows itself.
         part.Units.clear();
+        part.Done.reset();
     }
     part.Ready.store(true, std::memory_order_release);
     part.Ready.notify_all();
-    if (part.Error) return;
+}
 
+void TFoldBulk::Work(std::size_t self) {
+    const TREDaruCore& ed = E; // read only: the loop changes the document meanwhile
+    Cut(*FParts[self], FRowsAtStart);
+    // Anything that goes wrong here only leaves units to the loop.
+    std::unique_ptr<TREDaruCore> copy;
     try {
-        TREDaruCore copy;
-        copy.FOptions = ed.FOptions;
-        copy.FTabSize = ed.FTabSize;
-        copy.FDefWrapPos = ed.FDefWrapPos;
-        copy.FWrapTrailBytes = ed.FWrapTrailBytes;
-        copy.FWrapLeadBytes = ed.FWrapLeadBytes;
-        copy.FBanHead = ed.FBanHead;
-        copy.FBanEnd = ed.FBanEnd;
-        copy.FWordChars = ed.FWordChars;
-        copy.FRecording = group >= 0;
-        copy.FUndoGroup = group;
-        copy.FUpdateLock = true;
-        std::uint64_t steps = 0;
-
-        for (std::size_t k = 0; k < part.Units.size() && !stop.load(std::memory_order_relaxed); ++k) {
-            TUnit& u = part.Units[k];
-            const std::string* rows = part.Rows + (u.A - part.Begin);
-            const TRowAttr* attrs = part.Attrs + (u.A - part.Begin);
-            // After a unit the loop walks itself, the next one is checked before it is replayed.
-            if (k == 0 || !part.Units[k - 1].Ok) {
-                u.HasHash = true;
-                u.Hash = HashRows(rows, attrs, u.N);
-            }
-            if (u.Foldable) {
-                copy.FRows.clear();
-                copy.FAttrs.Clear();
-                for (int r = 0; r < u.N; ++r) {
-                    copy.FRows.push_back(rows[r]);
-                    copy.FAttrs.Insert(std::size_t(r), attrs[r]);
-                }
-                // The stand-in for the rows after the unit.
-                copy.FRows.push_back(std::string());
-                copy.FAttrs.Insert(std::size_t(u.N), TRowAttr());
-                copy.FMaxRowLength = 0;
-                copy.FCaret = {0, FarRow};
-                copy.FSel.ClearRowSel();
-
-                auto log = std::make_unique<TFoldLog>();
-                copy.FFoldLog = log.get();
-                FoldEngine engine(copy);
-                engine.Bounded = true;
-                engine.StepCount = &steps;
-                FoldEngine::Tracker tr;
-                tr.Reset(copy.RowCount());
-                for (int i = 0; i < copy.RowCount() - 1 && !engine.Crossed; ++i) {
-                    if (tr.Size() != copy.RowCount()) tr.Reset(copy.RowCount());
-                    i = engine.Sweep(tr, i);
-                }
-                copy.FFoldLog = nullptr;
-                const int m = copy.RowCount() - 1;
-                u.Ok = !engine.Crossed && !log->Appended && m >= 1 && copy.FRows[std::size_t(m)].empty();
-                if (u.Ok) {
-                    u.M = m;
-                    u.Log = std::move(log);
-                }
-                if (copy.FRecording) {
-                    if (u.Ok)
-                        copy.FUndo.TakeBatch(u.Undo);
-                    else
-                        copy.FUndo.Clear();
-                }
-            }
-            part.Done.store(int(k) + 1, std::memory_order_release);
-            part.Done.notify_all();
-        }
+        copy = std::make_unique<TREDaruCore>();
+        copy->FOptions = ed.FOptions;
+        copy->FTabSize = ed.FTabSize;
+        copy->FDefWrapPos = ed.FDefWrapPos;
+        copy->FWrapTrailBytes = ed.FWrapTrailBytes;
+        copy->FWrapLeadBytes = ed.FWrapLeadBytes;
+        copy->FBanHead = ed.FBanHead;
+        copy->FBanEnd = ed.FBanEnd;
+        copy->FWordChars = ed.FWordChars;
+        copy->FRecording = FBatches;
+        copy->FUndoGroup = FGroup;
+        copy->FUpdateLock = true;
     } catch (...) {
-        part.Error = std::current_exception();
+        copy.reset();
     }
-    // Units a failure or a stop left unfolded are the loop's.
-    part.Done.store(int(part.Units.size()), std::memory_order_release);
-    part.Done.notify_all();
+    std::uint64_t steps = 0;
+    for (auto& p : FParts) {
+        TPart& part = *p;
+        part.Ready.wait(false, std::memory_order_acquire);
+        for (std::size_t k; (k = part.Next.fetch_add(1)) < part.Units.size();) {
+            TUnit& u = part.Units[k];
+            if (copy && u.Foldable && !FStop.load(std::memory_order_relaxed)) {
+                try {
+                    FoldUnit(*copy, part, u, steps);
+                } catch (...) {
+                    copy->FFoldLog = nullptr;
+                    u.Ok = false;
+                    u.Log.reset();
+                    u.Undo = TUndoBatch();
+                    copy->FUndo.Clear();
+                }
+            }
+            part.Done[k].store(true, std::memory_order_release);
+            part.Done[k].notify_all();
+        }
+    }
+}
+
+void TFoldBulk::FoldUnit(TREDaruCore& copy, const TPart& part, TUnit& u, std::uint64_t& steps) {
+    const std::string* rows = part.Rows + (u.A - part.Begin);
+    const TRowAttr* attrs = part.Attrs + (u.A - part.Begin);
+    copy.FRows.clear();
+    copy.FAttrs.Clear();
+    for (int r = 0; r < u.N; ++r) {
+        copy.FRows.push_back(rows[r]);
+        copy.FAttrs.Insert(std::size_t(r), attrs[r]);
+    }
+    // The stand-in for the rows after the unit.
+    copy.FRows.push_back(std::string());
+    copy.FAttrs.Insert(std::size_t(u.N), TRowAttr());
+    copy.FMaxRowLength = 0;
+    copy.FCaret = {0, FarRow};
+    copy.FSel.ClearRowSel();
+
+    auto log = std::make_unique<TFoldLog>();
+    copy.FFoldLog = log.get();
+    FoldEngine engine(copy);
+    engine.Bounded = true;
+    engine.StepCount = &steps;
+    FoldEngine::Tracker tr;
+    tr.Reset(copy.RowCount());
+    for (int i = 0; i < copy.RowCount() - 1 && !engine.Crossed; ++i) {
+        if (tr.Size() != copy.RowCount()) tr.Reset(copy.RowCount());
+        i = engine.Sweep(tr, i);
+    }
+    copy.FFoldLog = nullptr;
+    const int m = copy.RowCount() - 1;
+    u.Ok = !engine.Crossed && !log->Appended && m >= 1 && copy.FRows[std::size_t(m)].empty();
+    if (u.Ok) {
+        u.M = m;
+        u.Log = std::move(log);
+    }
+    if (copy.FRecording) {
+        if (u.Ok)
+            copy.FUndo.TakeBatch(u.Undo);
+        else
+            copy.FUndo.Clear();
+    }
 }
 
 std::unique_ptr<TFoldBulk> TFoldBulk::Start(TREDaruCore& ed) {
@@ -186,7 +200,6 @@ std::unique_ptr<TFoldBulk> TFoldBulk::Start(TREDaruCore& ed) {
     auto bulk = std::make_unique<TFoldBulk>(ed);
     bulk->FBatches = ed.FRecording && ed.FUndo.UndoMax() < 0 && !ed.OnUndoChange;
     bulk->FGroup = ed.FUndoGroup;
-    const int group = bulk->FBatches ? bulk->FGroup : -1;
     // Each part starts at a paragraph start, near an equal share of the rows.
     auto paragraphStart = [&ed, rows](int r) {
         while (r > 0 && r < rows && !ed.EndsWithCR(r - 1))
@@ -206,14 +219,19 @@ std::unique_ptr<TFoldBulk> TFoldBulk::Start(TREDaruCore& ed) {
             part.Attrs = &ed.FAttrs.At(std::size_t(part.Begin));
         }
     }
-    for (auto& part : bulk->FParts) {
-        try {
-            bulk->FPool.emplace_back(&TFoldBulk::FoldPart, std::cref(ed), std::ref(*part),
-                                     std::cref(bulk->FStop), group);
-        } catch (const std::system_error&) {
-            // No thread for it: it folds here, before the loop starts.
-            FoldPart(ed, *part, bulk->FStop, group);
-        }
+    std::size_t started = 0;
+    try {
+        for (; started < bulk->FParts.size(); ++started)
+            bulk->FPool.emplace_back(&TFoldBulk::Work, bulk.get(), started);
+    } catch (const std::system_error&) {
+        // Fewer threads: the parts of those that did not start are cut here, and the others fold
+        // their units, or the loop walks them if no thread started at all.
+        for (std::size_t t = started; t < bulk->FParts.size(); ++t)
+            Cut(*bulk->FParts[t], rows);
+        if (started == 0)
+            for (auto& part : bulk->FParts)
+                for (std::size_t k = 0; k < part->Units.size(); ++k)
+                    part->Done[k].store(true);
     }
 
     // Meanwhile: memory for the undo records the replays will most likely make (a changed row
@@ -269,8 +287,21 @@ bool TFoldBulk::Room(const TUnit& u) const {
 void TFoldBulk::Walked(int i) {
     if (i < FQuietEnd) return;
     // The walk may reach rows ahead, and make the lists grow: no worker may be reading them.
-    FCheck = true;
     if (!FAllDone) WaitAll();
+    if (FCheck) return;
+    FCheck = true;
+    // The walk may change the next unit's rows: their hash now tells whether it did.
+    for (std::size_t p = FPart, k = FUnit; p < FParts.size(); ++p, k = 0) {
+        TPart& part = *FParts[p];
+        if (k >= part.Units.size()) continue;
+        TUnit& u = part.Units[k];
+        const long long at = (long long)E.RowCount() - (FRowsAtStart - u.A);
+        if (at >= 0 && at + u.N <= E.RowCount()) {
+            u.HasHash = true;
+            u.Hash = HashRows(&E.FRows[std::size_t(at)], &E.FAttrs.At(std::size_t(at)), u.N);
+        }
+        break;
+    }
 }
 
 int TFoldBulk::Apply(int i, FoldEngine::Tracker& tr) {
@@ -279,7 +310,6 @@ int TFoldBulk::Apply(int i, FoldEngine::Tracker& tr) {
         TPart& part = *FParts[FPart];
         part.Ready.wait(false, std::memory_order_acquire);
         if (FUnit >= part.Units.size()) {
-            if (part.Error) std::rethrow_exception(part.Error);
             ++FPart;
             FUnit = 0;
             continue;
@@ -288,8 +318,7 @@ int TFoldBulk::Apply(int i, FoldEngine::Tracker& tr) {
         // Rows after the loop's position have not moved relative to the document's end.
         const long long at = (long long)rows - (FRowsAtStart - u.A);
         if (at > i) return 0;
-        for (int done; (done = part.Done.load(std::memory_order_acquire)) <= int(FUnit);)
-            part.Done.wait(done, std::memory_order_acquire);
+        part.Done[FUnit].wait(false, std::memory_order_acquire);
         ++FUnit;
         if (at < i) continue; // the loop's walks went past it
         if (!u.Ok || i + u.N >= rows) return 0;

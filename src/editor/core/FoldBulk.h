@@ -60,7 +60,10 @@ public:
 
 private:
     struct TPart;
-    static void FoldPart(const TREDaruCore& ed, TPart& part, const std::atomic<bool>& stop, int group);
+    // A worker: cuts its part into units, then folds units of every part in turn.
+    void Work(std::size_t self);
+    static void Cut(TPart& part, int rows);
+    void FoldUnit(TREDaruCore& copy, const TPart& part, TUnit& u, std::uint64_t& steps);
     static std::uint64_t HashRows(const std::string* rows, const TRowAttr* attrs, int n);
     bool Clear(int i, const TUnit& u) const;
     // Whether the row lists take the unit's new rows without growing.

@@ -153,7 +153,7 @@ void TFoldBulk::FoldUnit(TREDaruCore& copy, const TPart& part, TUnit& u, std::ui
     copy.FCaret = {0, FarRow};
     copy.FSel.ClearRowSel();
 
-    auto log = std::make_unique<TFoldLog>();
+    auto log = std::make_unique<TFoldLog>(!FSplice);
     copy.FFoldLog = log.get();
     FoldEngine engine(copy);
     engine.Bounded = true;
@@ -169,6 +169,33 @@ void TFoldBulk::FoldUnit(TREDaruCore& copy, const TPart& part, TUnit& u, std::ui
     u.Ok = !engine.Crossed && !log->Appended && m >= 1 && copy.FRows[std::size_t(m)].empty();
     if (u.Ok) {
         u.M = m;
+        if (FSplice) {
+            // Texts the loop copies into rows it keeps are read from one buffer; the rows it adds
+            // are handed over.
+            const int common = std::min(u.N, m);
+            const std::string* old = part.Rows + (u.A - part.Begin);
+            std::size_t bytes = 0;
+            for (int r = 0; r < common; ++r)
+                bytes += copy.FRows[std::size_t(r)].size();
+            u.Text.reserve(bytes);
+            u.Ends.reserve(std::size_t(common));
+            for (int r = 0; r < common; ++r) {
+                std::string& row = copy.FRows[std::size_t(r)];
+                if (row.size() <= old[r].capacity()) {
+                    u.Text += row;
+                    u.Ends.push_back(u.Text.size());
+                } else {
+                    u.Whole.push_back(std::move(row));
+                    u.Ends.push_back(TUnit::NoEnd);
+                }
+            }
+            u.Added.reserve(std::size_t(m - common));
+            for (int r = common; r < m; ++r)
+                u.Added.push_back(std::move(copy.FRows[std::size_t(r)]));
+            u.Attrs.reserve(std::size_t(m));
+            for (int r = 0; r < m; ++r)
+                u.Attrs.push_back(copy.FAttrs.At(std::size_t(r)));
+        }
         u.Log = std::move(log);
     }
     if (copy.FRecording) {
@@ -198,7 +225,8 @@ std::unique_ptr<TFoldBulk> TFoldBulk::Start(TREDaruCore& ed) {
     ed.FAttrs.ReserveGapAt(std::max(room, ed.FAttrs.Capacity()), 0);
 
     auto bulk = std::make_unique<TFoldBulk>(ed);
-    bulk->FBatches = ed.FRecording && ed.FUndo.UndoMax() < 0 && !ed.OnUndoChange;
+    bulk->FSplice = !ed.OnUndoChange && !ed.OnLineDelete && (!ed.FRecording || ed.FUndo.UndoMax() < 0);
+    bulk->FBatches = bulk->FSplice && ed.FRecording;
     bulk->FGroup = ed.FUndoGroup;
     // Each part starts at a paragraph start, near an equal share of the rows.
     auto paragraphStart = [&ed, rows](int r) {
@@ -259,6 +287,14 @@ TFoldBulk::TFoldBulk(TREDaruCore& ed) : E(ed), FRowsAtStart(ed.RowCount()) {}
 TFoldBulk::~TFoldBulk() {
     FStop.store(true);
     WaitAll();
+    if (FReaper.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(FGarbageLock);
+            FGarbageEnd = true;
+        }
+        FGarbageReady.notify_one();
+        FReaper.join();
+    }
     if (FPrefault.joinable()) FPrefault.join();
     E.FUndo.Trim();
 }
@@ -327,6 +363,7 @@ int TFoldBulk::Apply(int i, FoldEngine::Tracker& tr) {
             return 0;
         }
         FCheck = false;
+        if (FSplice && !CanSplice()) return 0;
         if (!FAllDone && !Room(u)) WaitAll();
         if (!Clear(i, u)) {
             // The loop walks it: its rows are the copy's, so the walks stay in them and end with
@@ -334,7 +371,10 @@ int TFoldBulk::Apply(int i, FoldEngine::Tracker& tr) {
             FQuietEnd = i + u.M;
             return 0;
         }
-        Replay(i, u);
+        if (FSplice)
+            Splice(i, u);
+        else
+            Replay(i, u);
         // The loop goes on after the unit, knowing nothing of the rows behind or ahead.
         tr.Restart(i + u.M, E.RowCount());
         return u.M;
@@ -342,17 +382,58 @@ int TFoldBulk::Apply(int i, FoldEngine::Tracker& tr) {
     return 0;
 }
 
-void TFoldBulk::Replay(int i, TUnit& u) {
-    TFoldLog& log = *u.Log;
-    // The records the copy made are added whole; the rows change without recording.
-    const bool batch = FBatches && E.FRecording && E.FUndoGroup == FGroup && E.FUndo.UndoMax() < 0;
+bool TFoldBulk::CanSplice() const {
+    return !E.OnUndoChange && !E.OnLineDelete && E.FRecording == FBatches &&
+           (!FBatches || (E.FUndoGroup == FGroup && E.FUndo.UndoMax() < 0));
+}
+
+void TFoldBulk::Splice(int i, TUnit& u) {
     const TPoint caret = E.FCaret;
-    struct TRecordingOff {
-        TREDaruCore& Ed;
-        bool Old;
-        ~TRecordingOff() { Ed.FRecording = Old; }
-    } off{E, E.FRecording};
-    if (batch) E.FRecording = false;
+    // The first rows take the new texts in their own buffers, as the calls do; the others come
+    // in, or go, after them.
+    const int common = std::min(u.N, u.M);
+    std::size_t from = 0;
+    std::size_t whole = 0;
+    for (int k = 0; k < common; ++k) {
+        std::string& row = E.FRows[std::size_t(i + k)];
+        // The rows ahead are written soon: ask for their bytes now, since nothing else has
+        // touched them in this thread.
+        if (k + PrefetchRows < common) __builtin_prefetch(E.FRows[std::size_t(i + k + PrefetchRows)].data());
+        if (const std::size_t end = u.Ends[std::size_t(k)]; end != TUnit::NoEnd) {
+            row.assign(u.Text, from, end - from);
+            from = end;
+        } else {
+            row.swap(u.Whole[whole++]); // the old text goes with the unit's garbage
+        }
+        E.FAttrs[std::size_t(i + k)] = u.Attrs[std::size_t(k)];
+    }
+    for (int k = common; k < u.M; ++k) {
+        E.FRows.insert(std::size_t(i + k), std::move(u.Added[std::size_t(k - common)]));
+        E.FAttrs.Insert(std::size_t(i + k), std::move(u.Attrs[std::size_t(k)]));
+    }
+    for (int k = common; k < u.N; ++k) {
+        E.FRows.erase(std::size_t(i + u.M));
+        E.FAttrs.Remove(std::size_t(i + u.M));
+    }
+    // What the calls leave besides the rows: MaxRowLength raised for each length in turn, and a
+    // caret below the unit moved up by each removal.
+    const TFoldLog& log = *u.Log;
+    if (std::size_t(E.FMaxRowLength) < log.MaxLength + 2)
+        for (const std::size_t len : log.Lengths)
+            E.RaiseMaxRowLength(len);
+    if (caret.Y > i) E.FCaret.Y -= log.Removed;
+    if (FBatches) {
+        E.FUndo.Append(u.Undo, i, [&](TPoint p) {
+            return TPoint{caret.X, caret.Y > i ? caret.Y - (FarRow - p.Y) : caret.Y};
+        });
+    }
+    Discard(u);
+}
+
+void TFoldBulk::Replay(int i, TUnit& u) {
+    // Somebody is told of each change (or the undo buffer is limited): the calls themselves, and
+    // they record as they go.
+    TFoldLog& log = *u.Log;
     for (const TFoldOp& op : log.Ops) {
         const int row = i + op.Row;
         // The rows ahead are read soon (recorded and compared): ask for their bytes now, since
@@ -374,14 +455,42 @@ void TFoldBulk::Replay(int i, TUnit& u) {
             break;
         }
     }
-    u.Log.reset();
-    if (batch) {
-        // The copy's caret stood below its rows, so its removals moved it up; the document's
-        // caret moves with them only when it is below the unit.
-        const bool below = caret.Y > i;
-        E.FUndo.Append(u.Undo, i, [&](TPoint p) {
-            return TPoint{caret.X, below ? caret.Y - (FarRow - p.Y) : caret.Y};
-        });
+    Discard(u);
+}
+
+void TFoldBulk::Discard(TUnit& u) {
+    TUnit gone;
+    gone.Log = std::move(u.Log);
+    gone.Undo = std::move(u.Undo);
+    gone.Text = std::move(u.Text);
+    gone.Ends = std::move(u.Ends);
+    gone.Whole = std::move(u.Whole);
+    gone.Added = std::move(u.Added);
+    gone.Attrs = std::move(u.Attrs);
+    if (!FReaper.joinable()) {
+        try {
+            FReaper = std::thread(&TFoldBulk::Reap, this);
+        } catch (const std::system_error&) {
+            return; // freed here
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(FGarbageLock);
+        FGarbage.push_back(std::move(gone));
+    }
+    FGarbageReady.notify_one();
+}
+
+void TFoldBulk::Reap() {
+    std::unique_lock<std::mutex> lock(FGarbageLock);
+    for (;;) {
+        FGarbageReady.wait(lock, [this] { return FGarbageEnd || !FGarbage.empty(); });
+        if (FGarbage.empty()) return;
+        std::vector<TUnit> batch;
+        batch.swap(FGarbage);
+        lock.unlock();
+        batch.clear();
+        lock.lock();
     }
 }
 

@@ -20,6 +20,8 @@
 #include "FoldLog.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -56,6 +58,15 @@ public:
         std::size_t Bytes = 0;
         std::unique_ptr<TFoldLog> Log;
         TUndoBatch Undo; // the undo records of the fold, when workers record them
+        // The unit's rows and records after the fold, when the loop puts them in place whole: the
+        // texts of the rows it keeps one after the other in Text (Ends: where each ends), or
+        // whole in Whole when they do not fit the row's buffer (Ends: NoEnd), and the rows it adds.
+        static constexpr std::size_t NoEnd = std::size_t(-1);
+        std::string Text;
+        std::vector<std::size_t> Ends;
+        std::vector<std::string> Whole;
+        std::vector<std::string> Added;
+        std::vector<TRowAttr> Attrs;
     };
 
 private:
@@ -69,13 +80,26 @@ private:
     // Whether the row lists take the unit's new rows without growing.
     bool Room(const TUnit& u) const;
     void Replay(int i, TUnit& u);
+    // Puts the unit's folded rows in place of its rows: what the calls would leave, made at once.
+    void Splice(int i, TUnit& u);
+    // Whether the document still takes spliced units as it did at the start.
+    bool CanSplice() const;
     void WaitAll();
+    // Hands what the unit holds to a thread that frees it: freeing memory of other threads costs
+    // the loop more than the splice itself.
+    void Discard(TUnit& u);
+    void Reap();
 
     TREDaruCore& E;
     const int FRowsAtStart;
     std::vector<std::unique_ptr<TPart>> FParts;
     std::vector<std::thread> FPool;
     std::thread FPrefault; // maps the undo memory reserved for the replays
+    std::thread FReaper;
+    std::mutex FGarbageLock;
+    std::condition_variable FGarbageReady;
+    std::vector<TUnit> FGarbage;
+    bool FGarbageEnd = false;
     std::vector<TMemoryRange> FFresh;
     std::atomic<bool> FStop{false};
     bool FAllDone = false;
@@ -86,6 +110,8 @@ private:
     // into an unlimited buffer with nobody told of each record.
     bool FBatches = false;
     int FGroup = 0;
+    // Units are spliced in rather than replayed call by call: nobody is told of each change.
+    bool FSplice = false;
     int FQuietEnd = -1; // walks below this row stay in a unit whose fold is known
 };
 

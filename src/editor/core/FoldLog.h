@@ -4,6 +4,7 @@
 
 #include "RowAttr.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,35 +24,46 @@ struct TFoldOp {
 
 class TFoldLog {
 public:
+    // Calls whole, or (Calls false) only what the rows' final state does not tell: the lengths
+    // MaxRowLength was raised for, in order, and how many rows were removed.
+    explicit TFoldLog(bool calls = true) : Calls(calls) {}
+
     void Put(int row, std::string_view s) {
+        if (!Calls) return Raised(s.size());
         Ops.push_back({TFoldOp::Put, row, Text.size(), s.size()});
         Text.append(s);
     }
     void Insert(int row, std::string_view s, const TRowAttr& attr) {
+        if (!Calls) return Raised(s.size());
         Ops.push_back({TFoldOp::Insert, row, Inserted.size(), 0});
         Inserted.emplace_back(s);
         Attrs.push_back(attr);
     }
-    void Remove(int row) { Ops.push_back({TFoldOp::Remove, row, 0, 0}); }
-    void Raise(std::size_t len) { Ops.push_back({TFoldOp::Raise, 0, len, 0}); }
-
-    // Sizes of the three lists, to drop what a fold logged after a mark.
-    struct TMark {
-        std::size_t Ops, Text, Inserted;
-    };
-    TMark Mark() const { return {Ops.size(), Text.size(), Inserted.size()}; }
-    void DropTo(const TMark& m) {
-        Ops.resize(m.Ops);
-        Text.resize(m.Text);
-        Inserted.resize(m.Inserted);
-        Attrs.resize(m.Inserted);
+    void Remove(int row) {
+        ++Removed;
+        if (Calls) Ops.push_back({TFoldOp::Remove, row, 0, 0});
     }
+    void Raise(std::size_t len) {
+        if (!Calls) return Raised(len);
+        Ops.push_back({TFoldOp::Raise, 0, len, 0});
+    }
+
+    const bool Calls;
+    std::vector<std::size_t> Lengths;
+    std::size_t MaxLength = 0;
+    int Removed = 0;
 
     std::vector<TFoldOp> Ops;
     std::string Text;
     std::vector<std::string> Inserted;
     std::vector<TRowAttr> Attrs;
     bool Appended = false; // a row was added at the end: the fold reached past its rows
+
+private:
+    void Raised(std::size_t len) {
+        Lengths.push_back(len);
+        MaxLength = std::max(MaxLength, len);
+    }
 };
 
 } // namespace kolm

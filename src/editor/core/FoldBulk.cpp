@@ -170,28 +170,9 @@ void TFoldBulk::FoldUnit(TREDaruCore& copy, const TPart& part, TUnit& u, std::ui
     if (u.Ok) {
         u.M = m;
         if (FSplice) {
-            // Texts the loop copies into rows it keeps are read from one buffer; the rows it adds
-            // are handed over.
-            const int common = std::min(u.N, m);
-            const std::string* old = part.Rows + (u.A - part.Begin);
-            std::size_t bytes = 0;
-            for (int r = 0; r < common; ++r)
-                bytes += copy.FRows[std::size_t(r)].size();
-            u.Text.reserve(bytes);
-            u.Ends.reserve(std::size_t(common));
-            for (int r = 0; r < common; ++r) {
-                std::string& row = copy.FRows[std::size_t(r)];
-                if (row.size() <= old[r].capacity()) {
-                    u.Text += row;
-                    u.Ends.push_back(u.Text.size());
-                } else {
-                    u.Whole.push_back(std::move(row));
-                    u.Ends.push_back(TUnit::NoEnd);
-                }
-            }
-            u.Added.reserve(std::size_t(m - common));
-            for (int r = common; r < m; ++r)
-                u.Added.push_back(std::move(copy.FRows[std::size_t(r)]));
+            u.Rows.reserve(std::size_t(m));
+            for (int r = 0; r < m; ++r)
+                u.Rows.push_back(std::move(copy.FRows[std::size_t(r)]));
             u.Attrs.reserve(std::size_t(m));
             for (int r = 0; r < m; ++r)
                 u.Attrs.push_back(copy.FAttrs.At(std::size_t(r)));
@@ -391,24 +372,15 @@ void TFoldBulk::Splice(int i, TUnit& u) {
     const TPoint caret = E.FCaret;
     // The first rows take the new texts in their own buffers, as the calls do; the others come
     // in, or go, after them.
+    // The unit's rows trade places with the folded ones, which leave the old texts behind in the
+    // unit, to be freed with it: this thread never touches their bytes.
     const int common = std::min(u.N, u.M);
-    std::size_t from = 0;
-    std::size_t whole = 0;
     for (int k = 0; k < common; ++k) {
-        std::string& row = E.FRows[std::size_t(i + k)];
-        // The rows ahead are written soon: ask for their bytes now, since nothing else has
-        // touched them in this thread.
-        if (k + PrefetchRows < common) __builtin_prefetch(E.FRows[std::size_t(i + k + PrefetchRows)].data());
-        if (const std::size_t end = u.Ends[std::size_t(k)]; end != TUnit::NoEnd) {
-            row.assign(u.Text, from, end - from);
-            from = end;
-        } else {
-            row.swap(u.Whole[whole++]); // the old text goes with the unit's garbage
-        }
+        E.FRows[std::size_t(i + k)].swap(u.Rows[std::size_t(k)]);
         E.FAttrs[std::size_t(i + k)] = u.Attrs[std::size_t(k)];
     }
     for (int k = common; k < u.M; ++k) {
-        E.FRows.insert(std::size_t(i + k), std::move(u.Added[std::size_t(k - common)]));
+        E.FRows.insert(std::size_t(i + k), std::move(u.Rows[std::size_t(k)]));
         E.FAttrs.Insert(std::size_t(i + k), std::move(u.Attrs[std::size_t(k)]));
     }
     for (int k = common; k < u.N; ++k) {
@@ -462,10 +434,7 @@ void TFoldBulk::Discard(TUnit& u) {
     TUnit gone;
     gone.Log = std::move(u.Log);
     gone.Undo = std::move(u.Undo);
-    gone.Text = std::move(u.Text);
-    gone.Ends = std::move(u.Ends);
-    gone.Whole = std::move(u.Whole);
-    gone.Added = std::move(u.Added);
+    gone.Rows = std::move(u.Rows);
     gone.Attrs = std::move(u.Attrs);
     if (!FReaper.joinable()) {
         try {

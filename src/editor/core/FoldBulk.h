@@ -21,9 +21,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -58,14 +58,9 @@ public:
         std::size_t Bytes = 0;
         std::unique_ptr<TFoldLog> Log;
         TUndoBatch Undo; // the undo records of the fold, when workers record them
-        // The unit's rows and records after the fold, when the loop puts them in place whole: the
-        // texts of the rows it keeps one after the other in Text (Ends: where each ends), or
-        // whole in Whole when they do not fit the row's buffer (Ends: NoEnd), and the rows it adds.
-        static constexpr std::size_t NoEnd = std::size_t(-1);
-        std::string Text;
-        std::vector<std::size_t> Ends;
-        std::vector<std::string> Whole;
-        std::vector<std::string> Added;
+        // The unit's rows and records after the fold, when the loop puts them in place whole. The
+        // rows it replaces come back here and are freed with the unit.
+        std::vector<std::string> Rows;
         std::vector<TRowAttr> Attrs;
     };
 

@@ -44,6 +44,7 @@ struct TDocShape {
     int RowActive = -1;
     bool Handlers = false;
     bool WordBreakHandler = false;
+    bool DeleteHandler = false; // told of each removed row
 };
 
 class TRandom {
@@ -173,6 +174,7 @@ void Build(TREDaruCore& ed, const TDocShape& d) {
         ed.OnBeforeChange = [](int, std::string&, bool&) {};
         ed.OnChange = [] {};
     }
+    if (d.DeleteHandler) ed.OnLineDelete = [](int) {};
     if (d.WordBreakHandler) {
         // A rule of the application's own: break before the last 'a' left of the width.
         ed.OnWordBreak = [](const std::string& line, int& wrapPos) {
@@ -294,6 +296,9 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
     for (unsigned seed = first; seed <= last; ++seed) {
         TRandom rnd(seed);
         TDocShape shape = RandomDoc(rnd);
+        // With the worker fold on, the loop's own fold records exactly what the replays record.
+        const bool workers = fold_testing::BulkMinRows == 0;
+        if (workers) shape.DeleteHandler = rnd.Chance(25); // replayed call by call
         if (innerCR)
             for (TRowShape& r : shape.Rows) {
                 if (r.Text.size() <= 2 || !rnd.Chance(25)) continue;
@@ -305,8 +310,6 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
         TREDaruCore literal;
         Build(fast, shape);
         Build(literal, shape);
-        // With the worker fold on, the loop's own fold records exactly what the replays record.
-        const bool workers = fold_testing::BulkMinRows == 0;
         TREDaruCore plain;
         Build(plain, shape);
         auto alone = [&plain](auto op) {

@@ -169,7 +169,8 @@ void TFoldBulk::FoldUnit(TREDaruCore& copy, const TPart& part, TUnit& u, std::ui
     u.Ok = !engine.Crossed && !log->Appended && m >= 1 && copy.FRows[std::size_t(m)].empty();
     if (u.Ok) {
         u.M = m;
-        if (FSplice) {
+        u.Unchanged = log->Ops.empty() && log->Lengths.empty() && log->Removed == 0;
+        if (FSplice && !u.Unchanged) {
             u.Rows.reserve(std::size_t(m));
             for (int r = 0; r < m; ++r)
                 u.Rows.push_back(std::move(copy.FRows[std::size_t(r)]));
@@ -352,7 +353,9 @@ int TFoldBulk::Apply(int i, FoldEngine::Tracker& tr) {
             FQuietEnd = i + u.M;
             return 0;
         }
-        if (FSplice)
+        if (u.Unchanged)
+            Discard(u);
+        else if (FSplice)
             Splice(i, u);
         else
             Replay(i, u);

@@ -48,11 +48,12 @@ public:
     void Walked(int i);
 
     struct TUnit {
-        int A = 0;             // first row, in the document as Start saw it
-        int N = 0;             // rows before the fold
-        int M = 0;             // rows after it
-        bool Foldable = false; // worth folding on a copy
-        bool Ok = false;       // folded on the copy without reaching past its rows
+        int A = 0;              // first row, in the document as Start saw it
+        int N = 0;              // rows before the fold
+        int M = 0;              // rows after it
+        bool Foldable = false;  // worth folding on a copy
+        bool Ok = false;        // folded on the copy without reaching past its rows
+        bool Unchanged = false; // and no row call was made: nothing to put in place
         bool HasHash = false;
         std::uint64_t Hash = 0;
         std::size_t Bytes = 0;

@@ -1,5 +1,5 @@
-// The whole-document fold on worker threads: units of whole paragraphs folded on copies, their row
-// calls replayed in the document loop.
+// The whole-document fold on worker threads: units of whole paragraphs folded on copies, put in
+// place (or their row calls replayed) by the document loop.
 #include "FoldBulk.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 namespace kolm {
 
 namespace {
-// A paragraph larger than this folds faster in the loop itself than on a copy and again by replay.
+// A paragraph larger than this folds as fast in the loop itself as on a copy.
 constexpr std::size_t MaxUnitBytes = std::size_t(8) << 20;
 constexpr unsigned MaxThreads = 12;
 constexpr int PrefetchRows = 8;
@@ -244,7 +244,7 @@ std::unique_ptr<TFoldBulk> TFoldBulk::Start(TREDaruCore& ed) {
                     part->Done[k].store(true);
     }
 
-    // Meanwhile: memory for the undo records the replays will most likely make (a changed row
+    // Meanwhile: memory for the undo records the units will most likely bring (a changed row
     // records its old text), estimated from a sample of rows.
     if (ed.FRecording) {
         std::size_t sampled = 0;
@@ -297,8 +297,10 @@ bool TFoldBulk::Clear(int i, const TUnit& u) const {
     return !(sel.HasRowSel() && sel.LastRow() >= lo && sel.FirstRow() <= hi);
 }
 
-bool TFoldBulk::Room(const TUnit& u) const {
-    const std::size_t more = std::size_t(std::max(u.M - u.N, 0)) + 1;
+bool TFoldBulk::Room(const TUnit& u, bool walked) const {
+    // A walk of the unit may hold more rows on the way than it ends with.
+    const std::size_t more =
+        walked ? 2 * std::size_t(u.N + u.M) + 64 : std::size_t(std::max(u.M - u.N, 0)) + 1;
     return E.FRows.capacity() - E.FRows.size() >= more && E.FAttrs.Capacity() - E.FAttrs.Count() >= more;
 }
 
@@ -346,8 +348,9 @@ int TFoldBulk::Apply(int i, FoldEngine::Tracker& tr) {
         }
         FCheck = false;
         if (FSplice && !CanSplice()) return 0;
-        if (!FAllDone && !Room(u)) WaitAll();
-        if (!Clear(i, u)) {
+        const bool clear = Clear(i, u);
+        if (!FAllDone && !Room(u, !clear)) WaitAll();
+        if (!clear) {
             // The loop walks it: its rows are the copy's, so the walks stay in them and end with
             // the copy's rows.
             FQuietEnd = i + u.M;

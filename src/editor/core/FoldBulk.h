@@ -1,18 +1,21 @@
 // The whole-document fold on worker threads. Paragraphs fold independently: a step reads only its
 // row and, when that row holds no CR, the row after it, so a run of whole paragraphs folds the
-// same on a copy as in the document. Workers fold such runs (units) on copies and log every row
-// primitive the fold calls; the document loop replays a unit's calls where it reaches the unit,
-// instead of walking it, while the workers go on with the units ahead. The document sees the same
-// calls in the same order, so rows, records, undo records and MaxRowLength come out as the walk
-// would leave them.
+// same on a copy as in the document. Workers fold such runs (units) on copies, in document order,
+// while the document loop takes the folded units as it reaches them, instead of walking them:
+// - When nobody is told of each row change, the loop puts a unit's folded rows and records in
+//   place at once, with the undo records the copy made (the copy records in the document's
+//   group), MaxRowLength raised for the lengths the calls raised it for, and a caret below the
+//   unit moved up by its removals: what the calls would have left.
+// - Otherwise it replays the row calls the fold made on the copy, in the same order, with the same
+//   texts, and they record and tell as they go.
 //
-// A unit is replayed only where nothing else could differ: its rows are those the worker copied
+// A unit is taken only where nothing else could differ: its rows are those the worker copied
 // (checked by hash after any walk that may have reached them), the caret and the row selection
 // are clear of it, and its fold never reached past its last row.
 //
 // Workers read the rows of their units through addresses taken at the start: the row lists get
-// room and their gap in front of every row first, so replaying and walking the rows behind the
-// workers move no row ahead of them. Whatever could (a walk that may leave its unit, a list that
+// room and their gap in front of every row first, so what the loop does to the rows behind the
+// workers moves no row ahead of them. Whatever could (a walk that may leave its unit, a list that
 // must grow) waits for all workers to finish.
 #pragma once
 
@@ -41,8 +44,8 @@ public:
     TFoldBulk(const TFoldBulk&) = delete;
     TFoldBulk& operator=(const TFoldBulk&) = delete;
 
-    // At row i of the document loop: replays the unit that starts there when it may. Returns the
-    // unit's rows after the fold (0: nothing replayed, the loop walks row i as usual).
+    // At row i of the document loop: takes the unit that starts there when it may. Returns the
+    // unit's rows after the fold (0: nothing taken, the loop walks row i as usual).
     int Apply(int i, FoldEngine::Tracker& tr);
     // The loop is about to walk row i itself.
     void Walked(int i);
@@ -73,8 +76,9 @@ private:
     void FoldUnit(TREDaruCore& copy, const TPart& part, TUnit& u, std::uint64_t& steps);
     static std::uint64_t HashRows(const std::string* rows, const TRowAttr* attrs, int n);
     bool Clear(int i, const TUnit& u) const;
-    // Whether the row lists take the unit's new rows without growing.
-    bool Room(const TUnit& u) const;
+    // Whether the row lists take the unit's new rows without growing, when it is put in place or
+    // when the loop walks it.
+    bool Room(const TUnit& u, bool walked) const;
     void Replay(int i, TUnit& u);
     // Puts the unit's folded rows in place of its rows: what the calls would leave, made at once.
     void Splice(int i, TUnit& u);
@@ -90,7 +94,7 @@ private:
     const int FRowsAtStart;
     std::vector<std::unique_ptr<TPart>> FParts;
     std::vector<std::thread> FPool;
-    std::thread FPrefault; // maps the undo memory reserved for the replays
+    std::thread FPrefault; // maps the undo memory reserved for the units
     std::thread FReaper;
     std::mutex FGarbageLock;
     std::condition_variable FGarbageReady;

@@ -1,5 +1,6 @@
 // What a fold did to the rows, call by call: a fold computed on a copy of some rows is replayed on
-// the document through the same row primitives, in the same order, with the same texts.
+// the document through the same row primitives, in the same order, with the same texts. A fold
+// whose rows are put in place whole keeps only what the rows do not tell.
 #pragma once
 
 #include "RowAttr.h"

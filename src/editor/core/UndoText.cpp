@@ -25,36 +25,29 @@ std::int32_t TUndoTextArena::NewChunk(std::size_t capacity) {
         // A long text fills its chunk at once; a second chunk means a large recording.
         if (capacity != ChunkSize || ChunkCount() > 0) PrefaultForWriting(data, capacity);
     }
-    std::int32_t index;
+    return Add({data, capacity, 0, 0});
+}
+
+std::int32_t TUndoTextArena::Add(const TChunk& c) {
     if (!FFree.empty()) {
-        index = FFree.back();
+        const std::int32_t index = FFree.back();
         FFree.pop_back();
-    } else {
-        index = std::int32_t(FChunks.size());
-        FChunks.emplace_back();
+        FChunks[std::size_t(index)] = c;
+        return index;
     }
-    FChunks[std::size_t(index)] = {data, capacity, 0, 0};
-    return index;
+    try {
+        FChunks.push_back(c);
+    } catch (...) {
+        delete[] c.Data;
+        throw;
+    }
+    return std::int32_t(FChunks.size() - 1);
 }
 
 std::int32_t TUndoTextArena::Adopt(char* data, std::size_t size, std::size_t refs) {
-    std::int32_t index;
-    if (!FFree.empty()) {
-        index = FFree.back();
-        FFree.pop_back();
-    } else {
-        index = std::int32_t(FChunks.size());
-        try {
-            FChunks.emplace_back();
-        } catch (...) {
-            delete[] data;
-            throw;
-        }
-    }
     // Never the current chunk: nothing is added to it. Its capacity is its size, so a dropped one
     // is not kept as a spare unless it has a spare's size.
-    FChunks[std::size_t(index)] = {data, std::max<std::size_t>(size, 1), size, refs};
-    return index;
+    return Add({data, std::max<std::size_t>(size, 1), size, refs});
 }
 
 void TUndoTextArena::Reserve(std::size_t bytes, std::vector<TMemoryRange>& fresh) {

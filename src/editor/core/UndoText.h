@@ -55,6 +55,8 @@ private:
         std::size_t Refs = 0;
     };
     std::int32_t NewChunk(std::size_t capacity);
+    // Puts c in the list; frees its data when the list cannot take it.
+    std::int32_t Add(const TChunk& c);
     void Drop(TChunk& c);
     TUndoTextPlace PlaceLong(std::string_view oldText, std::string_view newText);
 

@@ -17,9 +17,6 @@
 #include <cp932/ByteClass.h>
 
 #include <climits>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 

@@ -52,7 +52,8 @@ public:
     }
 
     void reserve(std::size_t n) {
-        if (n > size()) Grow(n - size());
+        if (n > size())
+            Grow(n - size());
     }
 
     // Room for n elements with the gap at pos (at most size()). Elements after the gap then keep
@@ -65,7 +66,8 @@ public:
 
     void insert(std::size_t pos, T value) {
         assert(pos <= size());
-        if (FGapLen == 0) Grow(std::max<std::size_t>(16, size()));
+        if (FGapLen == 0)
+            Grow(std::max<std::size_t>(16, size()));
         MoveGap(pos);
         ::new (static_cast<void*>(FData + FGapStart)) T(std::move(value));
         ++FGapStart;
@@ -88,9 +90,7 @@ public:
     }
 
 #ifdef KOLM_CHECKS
-    bool Check() const {
-        return FGapStart + FGapLen <= FCap;
-    }
+    bool Check() const { return FGapStart + FGapLen <= FCap; }
 #endif
 
 private:
@@ -124,9 +124,7 @@ private:
 
     // A larger gap at `at` (where the gap is, unless told): the elements before it keep their
     // indexes, the ones after it go to the end of the new storage.
-    void Grow(std::size_t extra) {
-        Grow(extra, FGapStart);
-    }
+    void Grow(std::size_t extra) { Grow(extra, FGapStart); }
     void Grow(std::size_t extra, std::size_t at) {
         const std::size_t cap = size() + std::max(extra, FGapLen);
         T* data = static_cast<T*>(::operator new(cap * sizeof(T)));
@@ -141,12 +139,12 @@ private:
                 std::destroy_at(from);
             }
         };
-        if (cap * sizeof(T) >= BigBuffer && std::is_nothrow_move_constructible_v<T>) {
+        if (count > 0 && cap * sizeof(T) >= BigBuffer && std::is_nothrow_move_constructible_v<T>) {
             // The rows of a big document: moved, and the new gap's memory mapped, on a few threads
             // rather than page by page on this one.
             PrefaultInParallel({{data + start, (cap - tail - start) * sizeof(T)}});
             ParallelFor(count, std::size_t(1) << 16, move);
-            FreeInBackground(FData);
+            if (FData) FreeInBackground(FData);
         } else {
             move(0, count);
             ::operator delete(FData);

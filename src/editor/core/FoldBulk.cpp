@@ -78,7 +78,6 @@ void TFoldBulk::Cut(TPart& part, int rows) {
             TUnit u;
             u.A = a;
             u.N = b - a + 1;
-            u.Bytes = bytes;
             u.Foldable = plain && bytes <= MaxUnitBytes && b + 1 < rows;
             part.Units.push_back(std::move(u));
             a = b + 1;

@@ -59,7 +59,6 @@ public:
         bool Unchanged = false; // and no row call was made: nothing to put in place
         bool HasHash = false;
         std::uint64_t Hash = 0;
-        std::size_t Bytes = 0;
         std::unique_ptr<TFoldLog> Log;
         TUndoBatch Undo; // the undo records of the fold, when workers record them
         // The unit's rows and records after the fold, when the loop puts them in place whole. The

@@ -125,7 +125,7 @@ void TREDaru::UpdateCaret() {
         if (caret.X > 0 && caret.X < int(d.size()) && cp932::IsTrailByte(d, std::size_t(caret.X))) {
             caret.X += FCore.TrailSnapLeft() ? -1 : 1;
             FCore.SetTrailSnapLeft(!FCore.TrailSnapLeft());
-            FCore.SetCaretPos(caret);
+            FCore.PutCaret(caret);
         }
         const std::string& text = FCore.Rows(caret.Y);
         const int t = FCore.CaretPosToTextPos(caret);
@@ -268,11 +268,11 @@ bool TREDaru::KeyTable(int key, Qt::KeyboardModifiers mods) {
         if (caret.Y == FCore.TopRow() && FCore.TopRow() > 0) {
             VScroll(sbLineUp, 0, true);
             caret = FCore.CaretPos();
-            FCore.SetCaretPos({caret.X, caret.Y - 1});
+            FCore.PutCaret({caret.X, caret.Y - 1});
             FCore.ScrollToCaret();
             UpdateCaret();
         } else if (caret.Y > 0) {
-            FCore.SetCaretPos({caret.X, caret.Y - 1});
+            FCore.PutCaret({caret.X, caret.Y - 1});
             FCore.ScrollToCaret();
         }
         return true;
@@ -281,10 +281,10 @@ bool TREDaru::KeyTable(int key, Qt::KeyboardModifiers mods) {
         if (caret.Y >= FCore.TopRow() + vrc - 2 && (caret.Y < rows - 2 || free)) {
             VScroll(sbLineDown, 0, true);
             caret = FCore.CaretPos();
-            FCore.SetCaretPos({caret.X, caret.Y + 1});
+            FCore.PutCaret({caret.X, caret.Y + 1});
             FCore.ScrollToCaret();
         } else if (caret.Y < rows - 1 || free) {
-            FCore.SetCaretPos({caret.X, caret.Y + 1});
+            FCore.PutCaret({caret.X, caret.Y + 1});
             FCore.ScrollToCaret();
         }
         return true;
@@ -292,7 +292,7 @@ bool TREDaru::KeyTable(int key, Qt::KeyboardModifiers mods) {
     case Qt::Key_PageUp:
         if (FCore.TopRow() > 0 || caret.Y > 0) {
             FCore.SetTopRow(std::max(0, FCore.TopRow() - vrc));
-            FCore.SetCaretPos({caret.X, std::max(0, caret.Y - vrc)});
+            FCore.PutCaret({caret.X, std::max(0, caret.Y - vrc)});
             Paint();
             FCore.ScrollToCaret();
         }
@@ -305,16 +305,16 @@ bool TREDaru::KeyTable(int key, Qt::KeyboardModifiers mods) {
                 top = std::max(0, std::min(top, rows - vrc));
             }
             FCore.SetTopRow(top);
-            FCore.SetCaretPos({caret.X, y});
+            FCore.PutCaret({caret.X, y});
             Paint();
             FCore.ScrollToCaret();
         }
         return true;
     case Qt::Key_Home:
         if (ctrl)
-            FCore.SetCaretPos({FCore.RowAttr(0).Indent, 0});
+            FCore.PutCaret({FCore.RowAttr(0).Indent, 0});
         else
-            FCore.SetCaretPos({caret.Y < rows ? int(FCore.RowAttr(caret.Y).Indent) : 0, caret.Y});
+            FCore.PutCaret({caret.Y < rows ? int(FCore.RowAttr(caret.Y).Indent) : 0, caret.Y});
         if (FCore.LeftCol() > 0) {
             FCore.SetLeftCol(0);
             Paint();
@@ -324,7 +324,7 @@ bool TREDaru::KeyTable(int key, Qt::KeyboardModifiers mods) {
     case Qt::Key_End:
         if (ctrl) {
             const int last = rows - 1;
-            FCore.SetCaretPos({int(FCore.DisplayText(last).size()), last});
+            FCore.PutCaret({int(FCore.DisplayText(last).size()), last});
         } else {
             if (caret.Y >= rows) return false;
             FCore.CaretEnd();
@@ -409,7 +409,7 @@ void TREDaru::Unindent() {
     a.Indent = std::int16_t(std::max(0, a.Indent - FCore.TabSize()));
     a.Dirty = 1;
     FCore.RecordAttrChange(caret.Y, old);
-    FCore.SetCaretPos({a.Indent, caret.Y});
+    FCore.PutCaret({a.Indent, caret.Y});
     FCore.RepaintDirtyRows();
     FCore.ScrollToCaret();
 }

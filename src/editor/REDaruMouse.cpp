@@ -152,7 +152,7 @@ void TREDaru::mousePressEvent(QMouseEvent* e) {
                 const TPoint c = FCore.ClampPos(cell);
                 sel.SetAnchorPos(c);
                 sel.SetActivePos(c);
-                FCore.SetCaretPos(cell);
+                FCore.PutCaret(cell);
                 UpdateCaret();
             }
             FMouseMode = mmTextSelect;
@@ -228,7 +228,7 @@ void TREDaru::mouseMoveEvent(QMouseEvent* e) {
                 MarkRowsDirty(oldActive.Y, sel.ActivePos.Y);
                 FCore.RepaintDirtyRows();
             }
-            FCore.SetCaretPos(cell);
+            FCore.PutCaret(cell);
         }
         const bool outside = pos.y() >= FTextRect.Bottom || pos.y() < FTextRect.Top - FMetrics.RowHeight ||
                              pos.x() >= FTextRect.Right || pos.x() + 3 < FTextRect.Left + FMetrics.CharWidth;
@@ -250,7 +250,7 @@ void TREDaru::mouseReleaseEvent(QMouseEvent* e) {
             // The caret goes to the start of the row after the selection, inside the document.
             int row = sel.LastRow() + 1;
             if (!FCore.HasOption(aoFreeCaret)) row = std::min(row, FCore.RowCount() - 1);
-            FCore.SetCaretPos({0, row});
+            FCore.PutCaret({0, row});
             RequestRuler();
             UpdateCaret();
             break;
@@ -450,7 +450,7 @@ bool TREDaru::AutoScrollText(QPoint pointer) {
         const int pointerRow = PointToCell(pointer).Y;
         sel.SetActivePos(FCore.ClampPos(pretend));
         FCore.SetTopRow(std::max(0, pointerRow - vrc + 1));
-        FCore.SetCaretPos(sel.ActivePos);
+        FCore.PutCaret(sel.ActivePos);
         Paint();
         return true;
     }
@@ -460,7 +460,7 @@ bool TREDaru::AutoScrollText(QPoint pointer) {
         const int pointerRow = PointToCell(pointer).Y;
         sel.SetActivePos(FCore.ClampPos(pretend));
         FCore.SetTopRow(std::max(0, pointerRow));
-        FCore.SetCaretPos(sel.SelStart());
+        FCore.PutCaret(sel.SelStart());
         Paint();
         return true;
     }
@@ -470,7 +470,7 @@ bool TREDaru::AutoScrollText(QPoint pointer) {
         const int pointerCol = PointToCell(pointer).X;
         sel.SetActivePos(FCore.ClampPos(pretend));
         FCore.SetLeftCol(std::max(0, pointerCol - vcc));
-        FCore.SetCaretPos(sel.ActivePos);
+        FCore.PutCaret(sel.ActivePos);
         Paint();
         return true;
     }
@@ -480,7 +480,7 @@ bool TREDaru::AutoScrollText(QPoint pointer) {
         const int pointerCol = std::max(0, (pointer.x() + 3 - FTextRect.Left) / cw + FCore.LeftCol());
         sel.SetActivePos(FCore.ClampPos(pretend));
         FCore.SetLeftCol(pointerCol);
-        FCore.SetCaretPos(sel.ActivePos);
+        FCore.PutCaret(sel.ActivePos);
         Paint();
         return true;
     }
@@ -527,7 +527,7 @@ void TREDaru::VScroll(TScrollCode code, int pos, bool shift) {
     auto caretRow = [this](int y) {
         TPoint c = FCore.CaretPos();
         c.Y = y;
-        FCore.SetCaretPos(c);
+        FCore.PutCaret(c);
     };
     const int oldTop = FCore.TopRow();
     switch (code) {

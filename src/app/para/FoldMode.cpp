@@ -77,8 +77,10 @@ void RefoldAt(TREDaruCore& ed, IParaUi& ui, int wrapPos) {
         TNoScrollBars noBars(ui);
         ed.RefoldAll();
     }
+    // The caret stays on its character, so a selection is no further from it than before (a
+    // window resize refolds too, and must not take the selection away).
     const TPoint caret = CaretOfParagraphPos(ed, at);
-    ed.SetCaretPos(caret);
+    ed.PutCaret(caret);
     ed.SetTopRow(ClampTopRow(ed, caret.Y - screenLine));
     if (!wasEdited) ed.SetEdited(false);
 }

@@ -112,10 +112,6 @@ void LineCrLfDel(TREDaruCore& ed, IParaUi& ui) {
     const TSelArea& sel = ed.SelArea();
     if (!sel.HasSel() && !sel.HasRowSel()) ed.SelectAll();
     std::string text = ed.SelText();
-    // Deleting a row selection leaves the caret where it was; the joined text belongs where the
-    // rows were.
-    if (!sel.HasSel() && sel.HasRowSel())
-        ed.SetCaretPos(ed.TextPosToCaretPos({0, std::clamp(sel.FirstRow(), 0, ed.RowCount() - 1)}));
     text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == CR || c == LF; }),
                text.end());
     ed.InsertText(std::move(text));

@@ -152,6 +152,30 @@ void TREDaruCore::CaretEnd() {
     FCaret.X = EndColumn(*this, FCaret.Y, d);
 }
 
+void TREDaruCore::SetCaretPos(TPoint p) {
+    FCaret = p;
+    bool dropped = false;
+    if (FSel.HasRowSel()) {
+        MarkRows(*this, FSel.FirstRow(), FSel.LastRow());
+        FSel.ClearRowSel();
+        RecalcRowSelLimits();
+        dropped = true;
+    }
+    if (FSel.HasSel()) {
+        const TPoint at = ClampPos(p);
+        const bool onAnEnd =
+            p == FSel.AnchorPos || p == FSel.ActivePos || at == FSel.AnchorPos || at == FSel.ActivePos;
+        if (!onAnEnd) {
+            MarkRows(*this, FSel.SelStart().Y, FSel.SelEnd().Y);
+            FSel.AnchorPos = FSel.ActivePos = at;
+            dropped = true;
+        }
+    }
+    if (!dropped) return;
+    UpdateSelState();
+    RepaintDirtyRows();
+}
+
 TPoint TREDaruCore::ClampPos(TPoint p) const {
     p.Y = std::clamp(p.Y, 0, RowCount() - 1);
     const int len = IndentOf(*this, p.Y) + int(ExpandTab(Rows(p.Y), true).size());
@@ -234,8 +258,16 @@ void TREDaruCore::ScrollToCaret() {
         FTopRow = std::max(0, c.Y - std::max(rows - 2, 0));
     }
 
-    // Horizontal, likewise.
-    if (c.X < FLeftCol - 1) {
+    // Horizontal, likewise; but a row whose fold width fits the window is shown whole from its
+    // first column, with the caret after its last character or after one hanging past the width.
+    const bool rowFits = [&] {
+        if (!HasOption(aoAutoFormat) || c.Y < 0 || c.Y >= RowCount()) return false;
+        const int wrapPos = FAttrs.At(std::size_t(c.Y)).WrapPos;
+        return wrapPos < cols && c.X <= std::max(wrapPos, int(DisplayText(c.Y).size()));
+    }();
+    if (rowFits) {
+        FLeftCol = 0;
+    } else if (c.X < FLeftCol - 1) {
         FLeftCol = std::max(c.X, 0);
     } else if (c.X == FLeftCol - 1) {
         if (FLeftCol > 0) --FLeftCol;

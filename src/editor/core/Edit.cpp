@@ -208,12 +208,12 @@ void TREDaruCore::DeleteSelection() {
             }
         }
         MarkDirtyFrom(first);
+        if (RowCount() == 0) AddRow(std::string(), MakeRowAttr(true, 0, FDefWrapPos));
+        // The caret goes where the rows were, as it goes where deleted characters were: left
+        // where it stood, it would point at whatever text moved up into its place, or past the
+        // end of an emptied document.
+        FCaret = TextPosToCaretPos({0, std::min(first, RowCount() - 1)});
         FTopRow = std::min(FTopRow, FCaret.Y);
-        if (RowCount() == 0) {
-            AddRow(std::string(), MakeRowAttr(true, 0, FDefWrapPos));
-            FTopRow = 0;
-        }
-        if (FCaret.Y < 0) FCaret = {0, 0};
         FSel.ClearRowSel();
     } else {
         return;
@@ -224,6 +224,9 @@ void TREDaruCore::DeleteSelection() {
 }
 
 void TREDaruCore::SelectAll() {
+    // A character selection left standing would keep precedence: copy and delete would act on
+    // it while everything shows selected.
+    FSel.Collapse();
     FSel.RowAnchor = 0;
     FSel.RowActive = RowCount() - 1;
     RecalcRowSelLimits();

@@ -160,7 +160,13 @@ public:
 
     // ---- Caret and view state (the widget sets the visible counts) ----
     TPoint CaretPos() const { return FCaret; }
-    void SetCaretPos(TPoint p) { FCaret = p; }
+    // Places the caret for a command (a jump, a find, a fold switch). What is selected away from
+    // the new place is dropped, so that typing never replaces text elsewhere: a row selection
+    // always, a character selection unless the caret lands on one of its ends.
+    void SetCaretPos(TPoint p);
+    // The caret alone, for the control's own keys, mouse and scrolling: they keep the selection
+    // in step themselves (it follows the caret, collapses there, or stays for Shift to extend).
+    void PutCaret(TPoint p) { FCaret = p; }
     int TopRow() const { return FTopRow; }
     void SetTopRow(int r) { FTopRow = r < 0 ? 0 : r; }
     int LeftCol() const { return FLeftCol; }

@@ -435,9 +435,9 @@ TEST(ParaCommands, LineCrLfDelJoinsTheSelectedParagraphsWhereTheyAre) {
         TREDaruCore ed;
         ed.SetDefWrapPos(kWidth);
         SetRows(ed, d.rows);
+        ed.SetCaretPos({0, 0}); // the caret need not be in the row selection
         ed.SelArea().RowAnchor = d.first;
         ed.SelArea().RowActive = d.last;
-        ed.SetCaretPos({0, 0}); // the caret need not be in the row selection
         TFakeUi ui;
         LineCrLfDel(ed, ui);
         EXPECT_EQ(ed.Text(), "ab\r\ncdefgh\r\n");

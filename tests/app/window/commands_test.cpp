@@ -273,6 +273,77 @@ TEST_F(CommandsTest, JumpsToARowAndToTheLastEdit) {
     EXPECT_FALSE(Act("alJumpToLastEditPos")->isEnabled());
 }
 
+TEST_F(CommandsTest, JumpsDropTheSelectionAndAFindKeepsItsMatch) {
+    TFormMain& f = Make();
+    TREDaruCore& ed = f.Core();
+    Text("abcdef\r\nr2\r\nr3\r\nr4\r\nr5\r\n");
+    Select({0, 0}, {4, 0});
+    Dialogs->Inputs = {QStringLiteral("5")};
+    Trigger("EditJump1");
+    EXPECT_FALSE(ed.SelArea().HasSel());
+    EXPECT_FALSE(Act("EditCopy1")->isEnabled());
+    Type("X");
+    EXPECT_EQ(Rows(), "abcdef\r|r2\r|r3\r|r4\r|Xr5\r|");
+
+    // A row selection goes too: the jump back to the edit types there, not over every row.
+    ed.SelectAll();
+    Trigger("alJumpToLastEditPos");
+    EXPECT_FALSE(ed.SelArea().HasRowSel());
+    Type("Y");
+    EXPECT_EQ(Rows(), "abcdef\r|r2\r|r3\r|r4\r|YXr5\r|");
+
+    // The found text is selected at the caret, and typing replaces it.
+    Select({1, 0}, {3, 0});
+    TSearchDialog& find = f.Search().FindDialog1();
+    find.SetFindText(QStringLiteral("r3"));
+    find.btnFindNext->click();
+    EXPECT_EQ(Selected(), "r3");
+    Type("Z");
+    EXPECT_EQ(Rows(), "abcdef\r|r2\r|Z\r|r4\r|YXr5\r|");
+}
+
+TEST_F(CommandsTest, FoldingAtTheWindowEdgeNeverScrollsSideways) {
+    TFormMain& f = Make();
+    ASSERT_EQ(f.FoldMode(), 1);
+    TREDaru& editor = f.Editor();
+    TREDaruCore& ed = f.Core();
+    const int width = editor.DefWrapPos();
+    // Rows of the fold width, "b b b ...", end where the width ends; the full stop after one of
+    // them hangs past it. Enough rows below bring the vertical scroll bar.
+    std::string words;
+    for (int i = 0; i < width; ++i)
+        words.push_back(i % 2 ? ' ' : 'b');
+    const std::string below = [] {
+        std::string s;
+        for (int i = 0; i < 80; ++i)
+            s += "\r\n";
+        return s;
+    }();
+    Text(words + Sjis("。") + "c" + words + "c" + below);
+    ASSERT_TRUE(editor.VScrollVisible());
+    ASSERT_EQ(ed.Rows(0).size(), std::size_t(width) + 2);
+    ASSERT_EQ(ed.Rows(1).size(), std::size_t(width));
+    const struct {
+        const char* name;
+        int row, endX;
+    } ends[] = {{"HangingFullStop", 0, width + 2}, {"FullRow", 1, width}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        editor.SetLeftCol(0);
+        ed.SetCaretPos({0, e.row});
+        editor.KeyDown(Qt::Key_End, Qt::NoModifier);
+        EXPECT_EQ(ed.CaretPos().X, e.endX);
+        EXPECT_EQ(ed.LeftCol(), 0);
+    }
+    // Typed up to the window edge and on into the next row.
+    editor.SetLeftCol(0);
+    ed.SetCaretPos({0, 3});
+    for (int i = 0; i < width + 3; ++i) {
+        editor.InsertTyped(QStringLiteral("a"));
+        ASSERT_EQ(ed.LeftCol(), 0) << "after " << i + 1 << " characters";
+    }
+}
+
 TEST_F(CommandsTest, FoldModeCommandsKeepTheWindowInStep) {
     const QString a = Path("a.txt");
     WriteBytes(a, std::string(200, 'a') + "\r\n");

@@ -171,6 +171,40 @@ TEST(Caret, ScrollToCaretTable) {
     }
 }
 
+TEST(Caret, AFoldWidthThatFitsTheWindowNeedsNoSidewaysScroll) {
+    // Rows folded at 10 columns: a full row, a paragraph end, a row with a hanging full stop.
+    const std::string rows = "aaaaaaaaaa|bbbbbbbbbb\r|cccccccccc" + Sjis("。") + "|dd\r|";
+    struct Case {
+        const char* name;
+        TREDaruOptions options;
+        int wrapPos, cols, left;
+        TPoint caret;
+        int wantLeft;
+    } cases[] = {
+        {"EndOfAFullRow", aoAutoFormat, 10, 12, 0, {10, 0}, 0},
+        {"TypingUpToTheEnd", aoAutoFormat, 10, 11, 0, {9, 0}, 0},
+        {"OnAParagraphEnd", aoAutoFormat, 10, 12, 0, {10, 1}, 0},
+        {"AfterAHangingCharacter", aoAutoFormat, 10, 11, 0, {12, 2}, 0},
+        {"ScrolledViewComesBack", aoAutoFormat, 10, 11, 3, {2, 3}, 0},
+        // Where the text can be wider than the window, the caret is followed as ever.
+        {"NotFolding", 0, 10, 12, 0, {10, 0}, 1},
+        {"RowsWiderThanTheWindow", aoAutoFormat, 12, 12, 0, {10, 0}, 1},
+        {"FreeCaretPastTheFoldWidth", aoAutoFormat | aoFreeCaret, 10, 11, 0, {15, 3}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TREDaruCore ed;
+        ed.SetOptions(c.options);
+        ed.SetDefWrapPos(c.wrapPos);
+        SetRows(ed, rows);
+        ed.SetVisibleColCount(c.cols);
+        ed.SetLeftCol(c.left);
+        ed.SetCaretPos(c.caret);
+        ed.ScrollToCaret();
+        EXPECT_EQ(ed.LeftCol(), c.wantLeft);
+    }
+}
+
 TEST(Caret, ScrollToCaretKeepsTheCaretOnScreenInTinyWindows) {
     TREDaruCore ed;
     SetRows(ed, "a\r|b\r|c\r|d\r|e\r|f");

@@ -253,8 +253,11 @@ TEST(Edit, DeleteTable) {
 TEST(Edit, DeletingTheCharacterSelectionDropsARowSelectionToo) {
     TREDaruCore ed;
     SetRows(ed, "abc\r|def\r|ghi");
-    ed.SelectAll(); // keeps precedence for the character selection set below
-    Select(ed, {0, 0}, {1, 0});
+    ed.SetCaretPos({1, 0});
+    ed.SelectAll();
+    // The character selection set afterwards takes precedence.
+    ed.SelArea().SetAnchorPos({0, 0});
+    ed.SelArea().SetActivePos({1, 0});
     ed.InsertText("x");
     ed.InsertText("y");
     EXPECT_EQ(Describe(ed), "xybc\r|def\r|ghi");
@@ -273,11 +276,32 @@ TEST(Edit, SelectAllThenDeleteLeavesOneEmptyRow) {
     EXPECT_EQ(ed.SelArea().LastRow(), 2);
     ed.DeleteSelection();
     EXPECT_EQ(Describe(ed), "");
-    EXPECT_EQ(ed.CaretPos().Y, 0);
+    EXPECT_EQ(ed.CaretPos(), (TPoint{0, 0})) << Where(ed);
     EXPECT_FALSE(ed.SelArea().HasRowSel());
     ed.UpdateSelState();
     EXPECT_EQ(disselects, 1);
     ExpectOneGroup(ed, "abc\r|def\r|ghi");
+}
+
+TEST(Edit, SelectAllTakesTheCharacterSelectionsPlace) {
+    TREDaruCore ed;
+    SetRows(ed, "abc\r|def\r|ghi");
+    Select(ed, {1, 0}, {2, 1});
+    ed.SelectAll();
+    EXPECT_FALSE(ed.SelArea().HasSel());
+    EXPECT_EQ(ed.SelText(), "abc\r\ndef\r\nghi");
+    ed.DeleteSelection();
+    EXPECT_EQ(Describe(ed), "");
+}
+
+TEST(Edit, TypingOverSelectedRowsGoesWhereTheRowsWere) {
+    TREDaruCore ed;
+    SetRows(ed, "abc\r|def\r|ghi\r|jk");
+    ed.SetCaretPos({2, 1}); // inside the rows selected next
+    SelectRows(ed, 1, 2);
+    ed.InsertText("x");
+    EXPECT_EQ(Describe(ed), "abc\r|xjk");
+    EXPECT_EQ(ed.CaretPos(), (TPoint{1, 1})) << Where(ed);
 }
 
 TEST(Edit, RowSelectionLimitsFollowTheRows) {

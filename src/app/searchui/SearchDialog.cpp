@@ -99,7 +99,10 @@ app::TFindOptions TSearchDialog::Options() const {
 }
 
 void TSearchDialog::Present() {
-    if (!isVisible()) PlaceInsideScreen(*this, parentWidget());
+    if (!FPlaced) {
+        PlaceInsideScreen(*this, parentWidget());
+        FPlaced = true;
+    }
     show();
     raise();
     activateWindow();

@@ -1,13 +1,15 @@
 // The window program for the end-to-end tests: RunWindow with the settings file the test names in
 // KOLM_E2E_SETTINGS, so a test never touches the settings of the machine's user. With KOLM_E2E_DUMP
-// it also writes what the window shows (status panels, the open menu or box, the document, the
-// editor's geometry, Qt's warnings) to that file whenever it changes, for the scripts to wait on.
+// it also writes what the window shows (status panels, the open menu or box and its buttons, the
+// document, the editor's geometry, Qt's warnings) to that file whenever it changes, for the scripts
+// to wait on.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTimer>
@@ -56,6 +58,11 @@ QString State(kolm::window::TFormMain& f) {
     out << QStringLiteral("modal=") + Describe(modal);
     out << QStringLiteral("modalseq=") + QString::number(gModalSeq);
     out << QStringLiteral("modaltitle=") + (modal ? modal->windowTitle() : QString());
+    QStringList modalButtons;
+    if (modal)
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->isVisible()) modalButtons << b->text();
+    out << QStringLiteral("modalbuttons=") + modalButtons.join(QLatin1Char('|'));
     out << QStringLiteral("active=") + Describe(QApplication::activeWindow());
     kolm::window::THelpWindow* help = kolm::window::THelpWindow::Existing();
     out << QStringLiteral("help=") + QString::number(help && help->isVisible() ? 1 : 0);

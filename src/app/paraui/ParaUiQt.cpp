@@ -3,8 +3,9 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QInputDialog>
 #include <QMessageBox>
+
+#include <platform/ScreenFit.h>
 
 namespace kolm::paraui {
 
@@ -40,9 +41,7 @@ std::optional<std::string> TParaUiQt::Input(const std::string& caption, const st
     if (InputHook) {
         typed = InputHook(c, p, d);
     } else {
-        bool ok = false;
-        const QString s = QInputDialog::getText(DialogParent(), c, p, QLineEdit::Normal, d, &ok);
-        if (ok) typed = s;
+        typed = AskText(DialogParent(), c, p, d);
     }
     if (!typed) return std::nullopt;
     // The interface carries UTF-8; the commands convert it to the document's code page and count

@@ -1,6 +1,6 @@
 // The main window's boxes, beep, hourglass and scroll bars for the paragraph commands and the edit
 // commands, on Qt. Every box goes through a replaceable hook, so tests answer them without a
-// modal loop; without a hook the real QMessageBox or QInputDialog is shown.
+// modal loop; without a hook the real QMessageBox or input box is shown.
 #pragma once
 
 #include <app/para/ParaUi.h>

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <platform/ScreenFit.h>
+
 namespace kolm {
 
 TSearchDialog::TSearchDialog(TKind kind, QWidget* parent) : QDialog(parent), FKind(kind) {
@@ -97,6 +99,10 @@ app::TFindOptions TSearchDialog::Options() const {
 }
 
 void TSearchDialog::Present() {
+    if (!FPlaced) {
+        PlaceInsideScreen(*this, parentWidget());
+        FPlaced = true;
+    }
     show();
     raise();
     activateWindow();

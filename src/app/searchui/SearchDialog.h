@@ -52,6 +52,7 @@ private:
     void UpdateButtons();
 
     TKind FKind;
+    bool FPlaced = false; // shown once: it opens again where it was
 };
 
 } // namespace kolm

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <platform/ScreenFit.h>
+
 #ifndef KOLM_VERSION
 #define KOLM_VERSION "0.0.0"
 #endif
@@ -37,6 +39,7 @@ void ShowAboutBox(QWidget* parent) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &d);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     layout->addWidget(buttons);
+    PlaceInsideScreen(d, parent);
     d.exec();
 }
 

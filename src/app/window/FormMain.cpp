@@ -417,11 +417,17 @@ void TFormMain::FormDestroy() {
 
 // ---- Help ----
 
-void TFormMain::HelpContents1Execute() { THelpWindow::Instance(FProgramDir)->ShowContents(); }
+void TFormMain::HelpContents1Execute() {
+    THelpWindow::Instance(FProgramDir, this)->ShowContents();
+}
 
-void TFormMain::HelpKeyWord1Execute() { THelpWindow::Instance(FProgramDir)->ShowKeywordSearch(); }
+void TFormMain::HelpKeyWord1Execute() {
+    THelpWindow::Instance(FProgramDir, this)->ShowKeywordSearch();
+}
 
-void TFormMain::ShowHelpContext(int number) { THelpWindow::Instance(FProgramDir)->ShowContext(number); }
+void TFormMain::ShowHelpContext(int number) {
+    THelpWindow::Instance(FProgramDir, this)->ShowContext(number);
+}
 
 void TFormMain::HelpAbout1Execute() { FDialogs->About(this); }
 

@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <platform/ScreenFit.h>
+
 #ifndef KOLM_DATA_DIR
 #define KOLM_DATA_DIR "/usr/local/share/kolmeditor"
 #endif
@@ -118,7 +120,7 @@ THelpWindow::THelpWindow(const QStringList& searchPaths, QWidget* parent) : QWid
     FillKeywords();
 }
 
-THelpWindow* THelpWindow::Instance(const QString& programDir) {
+THelpWindow* THelpWindow::Instance(const QString& programDir, QWidget* asking) {
     QPointer<THelpWindow>& w = TheHelp();
     if (!w) {
         w = new THelpWindow(HelpSearchPaths(programDir));
@@ -126,6 +128,7 @@ THelpWindow* THelpWindow::Instance(const QString& programDir) {
         // The program ends with its main window, whether the help is open or not.
         w->setAttribute(Qt::WA_QuitOnClose, false);
     }
+    w->FAsking = asking;
     return w;
 }
 
@@ -162,6 +165,8 @@ void THelpWindow::ShowPage(const QString& page) { FBrowser->setSource(QUrl(page)
 QString THelpWindow::CurrentPage() const { return FBrowser->source().toString(); }
 
 void THelpWindow::Present() {
+    // A help window already open stays where the user put it.
+    if (!isVisible()) PlaceInsideScreen(*this, FAsking);
     show();
     raise();
     activateWindow();

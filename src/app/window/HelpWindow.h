@@ -2,6 +2,7 @@
 // our own with the contents, a keyword search and context topics by number.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -35,8 +36,9 @@ class THelpWindow : public QWidget {
 public:
     explicit THelpWindow(const QStringList& searchPaths, QWidget* parent = nullptr);
 
-    // The one help window of this program, created on first use.
-    static THelpWindow* Instance(const QString& programDir);
+    // The one help window of this program, created on first use; it opens over the window that
+    // asks for it.
+    static THelpWindow* Instance(const QString& programDir, QWidget* asking);
     static THelpWindow* Existing();
     // Closes the help window when there is one (at exit).
     static void CloseHelp();
@@ -62,6 +64,7 @@ private:
     QLineEdit* FKeyword = nullptr;
     QListWidget* FHits = nullptr;
     QTextBrowser* FBrowser = nullptr;
+    QPointer<QWidget> FAsking;
 };
 
 } // namespace kolm::window

@@ -4,11 +4,10 @@
 #include "AboutBox.h"
 
 #include <platform/RunningCopies.h>
+#include <platform/ScreenFit.h>
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -55,11 +54,7 @@ public:
 
     std::optional<QString> Input(QWidget* parent, const QString& caption, const QString& prompt,
                                  const QString& defaultText) override {
-        bool ok = false;
-        const QString s = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
-        if (!ok)
-            return std::nullopt;
-        return s;
+        return AskText(parent, caption, prompt, defaultText);
     }
 
     void Information(QWidget* parent, const QString& text) override {
@@ -96,6 +91,7 @@ private:
     std::optional<QString> Run(QFileDialog& d) {
         // The filter names show their patterns already.
         d.setOption(QFileDialog::HideNameFilterDetails);
+        PlaceInsideScreen(d, d.parentWidget());
         if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
             return std::nullopt;
         FLastFolder = d.directory().absolutePath();

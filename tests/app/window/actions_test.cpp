@@ -1,12 +1,19 @@
-// The menu table, command enabling, hints, the help book, the about box and the filters.
+// The menu table, command enabling, hints, the help book and the Readme, the about box and the
+// filters.
 #include "WindowFixture.h"
 
+#include <app/searchui/SearchDialog.h>
 #include <app/window/AboutBox.h>
 #include <app/window/HelpWindow.h>
+#include <cp932/Convert.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusTipEvent>
 #include <QToolBar>
 
@@ -137,6 +144,55 @@ TEST_F(ActionsTest, AboutBoxAndVersion) {
     EXPECT_EQ(Dialogs->Abouts, 1);
     EXPECT_EQ(ProgramName(), QStringLiteral("KolmEditor"));
     EXPECT_EQ(ProgramVersion(), QStringLiteral(KOLM_PROJECT_VERSION));
+}
+
+// A caption as the help book writes it: without its mnemonic and dots.
+QString PlainCaption(QString caption) {
+    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|\\.\\.\\.$")));
+    return caption;
+}
+
+QString HelpPage(const QString& page) {
+    QFile f(QStringLiteral(":/help/") + page);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << page.toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// Commands not built yet may be named in the help book and the Readme only where the text says
+// that they are coming.
+TEST(HelpBookTest, CommandsNotBuiltYetAreNamedAsComing) {
+    QStringList captions;
+    for (const TActionDef& d : ActionDefs())
+        if (!d.Available) captions << PlainCaption(QString::fromUtf8(d.Caption));
+    ASSERT_TRUE(captions.contains(QStringLiteral("オプション")));
+    const QString coming = QStringLiteral("これから作ります");
+    std::vector<std::pair<QString, QString>> texts;
+    for (const QString& page : QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")}))
+        texts.emplace_back(page, HelpPage(page));
+    QFile readme(QStringLiteral(KOLM_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    texts.emplace_back(QStringLiteral("Readme.txt"),
+                       QString::fromStdString(cp932::ToUtf8(readme.readAll().toStdString())));
+    ASSERT_GT(texts.size(), 10u);
+    for (const auto& [name, text] : texts) {
+        for (const QString& c : captions) {
+            if (text.contains(c)) {
+                EXPECT_TRUE(text.contains(coming)) << name.toStdString() << " names " << c.toStdString();
+            }
+        }
+    }
+}
+
+// The search page names the choices of the find and replace dialogs as they read.
+TEST(HelpBookTest, TheSearchPageNamesTheDialogsChoices) {
+    const QString page = HelpPage(QStringLiteral("search.html"));
+    for (TSearchDialog::TKind kind : {TSearchDialog::skFind, TSearchDialog::skReplace}) {
+        TSearchDialog d(kind);
+        const auto boxes = d.findChildren<QCheckBox*>();
+        ASSERT_FALSE(boxes.isEmpty());
+        for (const QCheckBox* box : boxes)
+            EXPECT_TRUE(page.contains(PlainCaption(box->text()))) << box->text().toStdString();
+    }
 }
 
 TEST(FilterTest, PipeFiltersBecomeQtFilters) {

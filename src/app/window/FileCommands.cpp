@@ -1,6 +1,7 @@
 // The File menu: new, open, close and open, save, save as, formatted save, insert from file, the
 // read-me file and exit; the document load steps and the other copies of the program.
 #include "FormMain.h"
+#include "SaveFailure.h"
 
 #include <app/para/ParaFrame.h>
 #include <app/searchui/HighlightBinding.h>
@@ -63,6 +64,11 @@ void TFormMain::ReportOpenFailure() {
 void TFormMain::ReportError(const std::exception& e) {
     FDialogs->Beep();
     FDialogs->Error(this, QString::fromLocal8Bit(e.what()));
+}
+
+void TFormMain::ReportSaveFailure(const std::exception& e) {
+    FDialogs->Beep();
+    FDialogs->Error(this, SaveFailureText(e));
 }
 
 void TFormMain::NoteFolder(const QString& file) {
@@ -228,7 +234,7 @@ bool TFormMain::FileSave1Execute() {
         SetModifiedPanel(false);
         return true;
     } catch (const std::exception& e) {
-        ReportError(e);
+        ReportSaveFailure(e);
         return false;
     }
 }
@@ -256,7 +262,7 @@ bool TFormMain::FileSaveAs1Execute() {
         AddHistory();
         return true;
     } catch (const std::exception& e) {
-        ReportError(e);
+        ReportSaveFailure(e);
         return false;
     }
 }

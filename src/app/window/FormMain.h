@@ -173,6 +173,7 @@ private:
     void NoteFolder(const QString& file);
     void ReportOpenFailure();
     void ReportError(const std::exception& e);
+    void ReportSaveFailure(const std::exception& e);
     QString DataFile(const QString& name) const;
     std::string LocalName(const QString& file) const;
     bool SameFileAsShown(const QString& file) const;

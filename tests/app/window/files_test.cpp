@@ -2,6 +2,8 @@
 // resizing.
 #include "WindowFixture.h"
 
+#include <app/window/SaveFailure.h>
+
 #include <DocFixture.h>
 
 #include <QAction>
@@ -9,6 +11,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 
 using namespace kolm;
 using namespace kolm::window;
@@ -161,11 +167,56 @@ TEST_F(FilesTest, SaveWritesTheFileAndAFailureKeepsTheChanges) {
     QFile::remove(a);
     QDir(Dir.path()).rmdir(QStringLiteral("sub"));
     EXPECT_FALSE(f.FileSave1Execute());
-    ASSERT_EQ(Dialogs->Messages.size(), 1u);
-    EXPECT_TRUE(Dialogs->Messages[0].startsWith(QStringLiteral("error: ")));
+    EXPECT_EQ(Dialogs->Messages,
+              std::vector<QString>{QStringLiteral(
+                  "error: ファイルを保存することができませんでした。\n保存先のフォルダが見つかりません")});
     EXPECT_TRUE(f.Editor().Edited());
     EXPECT_EQ(f.Panels().Text(1), TFormMain::ModifiedText());
     ExpectReleased();
+}
+
+TEST_F(FilesTest, SaveFailuresSayWhyInJapanese) {
+    // A device that is always full takes the document in place and fails for want of room.
+    TFormMain& f = Make();
+    Type("abc");
+    Dialogs->SaveNames = {QStringLiteral("/dev/full")};
+    EXPECT_FALSE(f.FileSaveAs1Execute());
+    EXPECT_EQ(Dialogs->Messages,
+              std::vector<QString>{QStringLiteral(
+                  "error: ファイルを保存することができませんでした。\nディスクの空きが足りません")});
+    EXPECT_EQ(f.FileName(), QStringLiteral("untitled.txt"));
+    EXPECT_TRUE(f.Editor().Edited());
+    ExpectReleased();
+    // A folder the user may not write (root writes everywhere).
+    const QString locked = Path("locked");
+    QDir(Dir.path()).mkdir(QStringLiteral("locked"));
+    ::chmod(locked.toLocal8Bit().constData(), 0500);
+    if (::access(locked.toLocal8Bit().constData(), W_OK) != 0) {
+        Dialogs->Messages.clear();
+        Dialogs->SaveNames = {locked + QStringLiteral("/a.txt")};
+        EXPECT_FALSE(f.FileSaveAs1Execute());
+        EXPECT_EQ(Dialogs->Messages,
+                  std::vector<QString>{QStringLiteral(
+                      "error: ファイルを保存することができませんでした。\n書き込みが許可されていません")});
+    }
+    ::chmod(locked.toLocal8Bit().constData(), 0700);
+
+    struct Case {
+        int err;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{EACCES, "書き込みが許可されていません"}, Case{EPERM, "書き込みが許可されていません"},
+          Case{EROFS, "書き込みが許可されていません"}, Case{ENOSPC, "ディスクの空きが足りません"},
+          Case{EDQUOT, "ディスクの空きが足りません"}, Case{ENAMETOOLONG, "ファイル名が長すぎます"},
+          Case{EISDIR, "同じ名前のフォルダがあります"}, Case{EIO, nullptr}}) {
+        SCOPED_TRACE(c.err);
+        const std::system_error e(c.err, std::generic_category(), "cannot save /x");
+        // Others keep the system's own words.
+        const QString reason =
+            c.reason ? QString::fromUtf8(c.reason) : QString::fromLocal8Bit(std::strerror(c.err));
+        EXPECT_EQ(SaveFailureText(e), TFormMain::SaveFailedText() + QLatin1Char('\n') + reason);
+    }
 }
 
 TEST_F(FilesTest, SaveOfANewDocumentAsksForANameAndCancellingKeepsUntitled) {

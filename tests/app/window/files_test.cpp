@@ -43,7 +43,7 @@ TEST_F(FilesTest, CommandLineFilesLoadInTurnAndEndAtTheFirstThatIsNoFile) {
     EXPECT_EQ(f.FileName(), b);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("KolmEditor - ") + b);
     EXPECT_EQ(Rows(), "second\r|");
-    EXPECT_EQ(f.History().Paths(), (QStringList{b, a}));
+    EXPECT_EQ(f.History().Paths(), ByteNames({b, a}));
     EXPECT_EQ(Copies->Current, b);
     EXPECT_FALSE(f.Editor().Edited());
     EXPECT_EQ(f.Panels().Text(1), QString());
@@ -63,7 +63,7 @@ TEST_F(FilesTest, OpenFromAnEmptyWindowLoadsHereAndFromAFullOneStartsACopy) {
     EXPECT_EQ(f.FileName(), a);
     EXPECT_TRUE(Copies->Started.isEmpty());
     f.FileOpen1Execute();
-    EXPECT_EQ(Copies->Started, QStringList{b});
+    EXPECT_EQ(Copies->Started, ByteNames({b}));
     EXPECT_EQ(f.FileName(), a);
     EXPECT_EQ(Rows(), "alpha\r|");
     EXPECT_EQ(Dialogs->Requests.back().Folder, Dir.path());
@@ -76,16 +76,16 @@ TEST_F(FilesTest, OpeningAFileAnotherCopyShows) {
     const QString b = MakeFile("b.txt", "beta\r\n");
     // From a window with text: the other copy comes forward, this one is unchanged.
     TFormMain& f = Make({a});
-    Copies->OtherCopiesShow = {b};
+    Copies->OtherCopiesShow = {Bytes(b)};
     Dialogs->OpenNames = {b};
     f.FileOpen1Execute();
-    EXPECT_EQ(Copies->Activated, QStringList{b});
+    EXPECT_EQ(Copies->Activated, ByteNames({b}));
     EXPECT_TRUE(Copies->Started.isEmpty());
     EXPECT_EQ(f.FileName(), a);
     EXPECT_TRUE(f.isVisible());
     // From an empty window: the window closes (and still records the file).
     TFormMain& g = Make();
-    Copies->OtherCopiesShow = {b};
+    Copies->OtherCopiesShow = {Bytes(b)};
     Dialogs->OpenNames = {b};
     g.FileOpen1Execute();
     EXPECT_FALSE(g.isVisible());
@@ -235,7 +235,7 @@ TEST_F(FilesTest, SaveOfANewDocumentAsksForANameAndCancellingKeepsUntitled) {
     EXPECT_EQ(ReadBytes(n), "abc");
     EXPECT_EQ(f.FileName(), n);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("KolmEditor - ") + n);
-    EXPECT_EQ(f.History().Paths(), QStringList{n});
+    EXPECT_EQ(f.History().Paths(), ByteNames({n}));
     EXPECT_EQ(Copies->Current, n);
     EXPECT_FALSE(f.Editor().Edited());
 }
@@ -354,7 +354,7 @@ TEST_F(FilesTest, DroppedFiles) {
     drop(a);
     EXPECT_EQ(f.FileName(), a);
     drop(b);
-    EXPECT_EQ(Copies->Started, QStringList{b});
+    EXPECT_EQ(Copies->Started, ByteNames({b}));
     EXPECT_EQ(f.FileName(), a);
     ExpectReleased();
 }

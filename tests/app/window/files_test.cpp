@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include <app/window/SaveFailure.h>
+#include <platform/IniText.h>
 
 #include <DocFixture.h>
 
@@ -52,6 +53,56 @@ TEST_F(FilesTest, CommandLineFilesLoadInTurnAndEndAtTheFirstThatIsNoFile) {
     EXPECT_TRUE(f.Actions().Action("EditSelectAll1")->isEnabled());
     EXPECT_FALSE(f.Actions().Action("EditCut1")->isEnabled());
     ExpectReleased();
+}
+
+// Names that are not UTF-8: the window opens and saves exactly those bytes, keeps them through the
+// history, drops and other copies, and shows them as well as they decode.
+TEST_F(FilesTest, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QString shown;
+    };
+    const QByteArray dir = Bytes(Dir.path());
+    const std::vector<Case> cases = {
+        {"Latin-1", "caf\xe9.txt", QStringLiteral("caf\uFFFD.txt")},
+        {"Shift_JIS", "\x93\xfa\x96\x7b\x8c\xea.txt", QStringLiteral("日本語.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray path = dir + '/' + c.file;
+        const QString lossy = QFile::decodeName(path); // what Qt's own decoding makes of it
+        WriteBytes(lossy, "wrong file\r\n");
+        { std::ofstream(path.constData(), std::ios::binary) << "text\r\n"; }
+        TFormMain& f = MakeWithBytes({path});
+        EXPECT_EQ(f.FileName(), path);
+        EXPECT_EQ(Rows(), "text\r|");
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("KolmEditor - ") + Dir.path() + QLatin1Char('/') + c.shown);
+        EXPECT_EQ(Copies->Current, path);
+        Type("x");
+        EXPECT_TRUE(f.FileSave1Execute());
+        std::ifstream in(path.constData(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "xtext\r\n");
+        EXPECT_EQ(ReadBytes(lossy), "wrong file\r\n");
+        EXPECT_EQ(Dialogs->Messages, std::vector<QString>{});
+        // The settings file stays UTF-8 and a later window reads the same bytes back.
+        EXPECT_TRUE(TIniText::IsUtf8(Ini()));
+        EXPECT_EQ(f.History().Paths().value(0), path);
+        TFormMain& g = Make();
+        EXPECT_EQ(g.History().Paths().value(0), path);
+        EXPECT_EQ(g.History().ItemActions().value(0)->statusTip(), Dir.path() + QLatin1Char('/') + c.shown);
+        // A history click and a drop load the file; with text in the window, the copy gets the bytes.
+        g.History().ItemActions().value(0)->trigger();
+        EXPECT_EQ(g.FileName(), path);
+        EXPECT_EQ(Rows(), "xtext\r|");
+        TFormMain& h = Make();
+        h.DropUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/")))});
+        EXPECT_EQ(h.FileName(), path);
+        h.DropUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/")))});
+        EXPECT_EQ(Copies->Started, QByteArrayList{path});
+        EXPECT_EQ(Dialogs->Messages, std::vector<QString>{});
+        ::unlink(path.constData()); // QTemporaryDir does not see names that are not UTF-8
+    }
 }
 
 TEST_F(FilesTest, OpenFromAnEmptyWindowLoadsHereAndFromAFullOneStartsACopy) {

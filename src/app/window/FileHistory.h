@@ -1,7 +1,9 @@
 // The recent-file history: the items after the File menu's last separator and section File of the
 // settings file (keys History0, History1, ..., most recent first). Paths are file name bytes
-// (platform/FileNames.h); the settings file stores one that is not UTF-8 in its escaped value form,
-// so it reads back byte for byte and entries written as plain UTF-8 read as before.
+// (platform/FileNames.h). A UTF-8 path is stored as it is, as it always was; one that is not is
+// stored in the settings file's escaped form (TIniText::EscapeValue): "\:" and the path with each
+// byte that is not UTF-8 as \xHH and a backslash as \\, so "/d/caf\xE9.txt" is
+// "History0=\:/d/caf\xE9.txt". The file stays UTF-8 and every entry reads back byte for byte.
 #pragma once
 
 #include <platform/SettingsFile.h>

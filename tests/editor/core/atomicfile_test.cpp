@@ -140,4 +140,14 @@ TEST(AtomicFile, ALeftoverOfANewTargetGoesWithItsFirstSave) {
     ::close(fd);
 }
 
+TEST(AtomicFile, ANameOfTheLongestLengthSaves) {
+    TTempDir dir;
+    const std::string name = std::string(251, 'n') + ".txt"; // 255 bytes, the most a folder entry holds
+    const std::string leftover = "." + name.substr(0, 241) + ".abcd1234.tmp";
+    WriteAll(dir.path / leftover, "stale");
+    Save(dir.path / name, "text");
+    EXPECT_EQ(ReadAll(dir.path / name), "text");
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{name});
+}
+
 } // namespace

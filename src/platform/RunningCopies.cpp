@@ -1,13 +1,13 @@
 // Registry entries, liveness checks and the local-socket line protocol between running copies.
 #include "platform/RunningCopies.h"
 
+#include "platform/FileNames.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QProcess>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -18,11 +18,14 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kolm {
@@ -39,13 +42,53 @@ QByteArray Encode(const QByteArray& path) {
     return path.toPercentEncoding("/");
 }
 
-// Canonical when the file exists, else absolute and cleaned; in the file name encoding.
-QByteArray CanonicalBytes(const QString& path) {
+// Canonical when the file exists, else absolute and cleaned.
+QByteArray CanonicalBytes(const QByteArray& path) {
     if (path.isEmpty()) return {};
-    const QFileInfo info(path);
-    QString canonical = info.canonicalFilePath();
-    if (canonical.isEmpty()) canonical = QDir::cleanPath(info.absoluteFilePath());
-    return QFile::encodeName(canonical);
+    const QByteArray canonical = CanonicalFileName(path);
+    return canonical.isEmpty() ? AbsoluteFileName(path) : canonical;
+}
+
+// Starts the program with the arguments byte for byte (QProcess would pass them through the
+// locale's codec, which cannot carry a name that is not UTF-8). The program runs in a session of
+// its own as the child of a child that ends at once, so nobody has to wait for it. False when it
+// could not be started.
+bool StartDetached(const QByteArray& program, const QByteArrayList& args) {
+    // Everything the children need is made before the fork: they only call async-signal-safe functions.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.constData()));
+    for (const QByteArray& a : args)
+        argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::setsid();
+        const pid_t program = ::fork();
+        if (program == 0) {
+            ::execv(argv[0], argv.data());
+            const int err = errno;
+            (void)!::write(report[1], &err, sizeof err); // an exec that worked closes the pipe unwritten
+            ::_exit(127);
+        }
+        ::_exit(program < 0 ? 1 : 0);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int err = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
 // Process start time in clock ticks since boot (field 22 of /proc/<pid>/stat), 0 when unknown.
@@ -195,7 +238,7 @@ bool TRunningCopies::PublishEntry() {
     return f.commit();
 }
 
-void TRunningCopies::SetCurrentFile(const QString& path) {
+void TRunningCopies::SetCurrentFile(const QByteArray& path) {
     FFile = CanonicalBytes(path);
     if (FServer) PublishEntry();
 }
@@ -235,7 +278,7 @@ int TRunningCopies::CountInstances() {
     return 1 + int(OtherLiveCopies().size());
 }
 
-bool TRunningCopies::ActivateOpenCopy(const QString& path) {
+bool TRunningCopies::ActivateOpenCopy(const QByteArray& path) {
     const QByteArray want = CanonicalBytes(path);
     if (want.isEmpty()) return false;
     if (want == FFile) {
@@ -301,11 +344,10 @@ void TRunningCopies::Serve(QLocalSocket* socket, QByteArray& pending) {
     }
 }
 
-bool TRunningCopies::CreateNewEditor(const QString& programPath, const QString& filePath) {
-    QStringList args;
-    if (!filePath.isEmpty())
-        args << (QDir::isRelativePath(filePath) ? QDir::current().absoluteFilePath(filePath) : filePath);
-    return QProcess::startDetached(programPath, args);
+bool TRunningCopies::CreateNewEditor(const QString& programPath, const QByteArray& filePath) {
+    QByteArrayList args;
+    if (!filePath.isEmpty()) args << (filePath.startsWith('/') ? filePath : AbsoluteFileName(filePath));
+    return StartDetached(QFile::encodeName(programPath), args);
 }
 
 } // namespace kolm

@@ -44,17 +44,18 @@ public:
     void Unregister();
     bool IsRegistered() const { return FServer != nullptr; }
 
-    // The file this copy shows (empty for a new document), published as its canonical path.
-    void SetCurrentFile(const QString& path);
+    // The file this copy shows (empty for a new document), published as its canonical path. Paths
+    // are the file name bytes (platform/FileNames.h).
+    void SetCurrentFile(const QByteArray& path);
 
     // This copy and every other live registered copy of this user.
     int CountInstances();
     // When a copy (this one included) shows `path`, asks it to come to the front and returns true.
     // Waits up to kReplyMs for the answer in a local event loop that leaves user input queued.
-    bool ActivateOpenCopy(const QString& path);
-    // Starts another copy without waiting; arguments are passed as a list, never through a shell. A
-    // relative file path is made absolute, so it cannot be taken for an option.
-    static bool CreateNewEditor(const QString& programPath, const QString& filePath = QString());
+    bool ActivateOpenCopy(const QByteArray& path);
+    // Starts another copy without waiting; arguments are passed as a list, byte for byte, never
+    // through a shell. A relative file path is made absolute, so it cannot be taken for an option.
+    static bool CreateNewEditor(const QString& programPath, const QByteArray& filePath = QByteArray());
 
     static constexpr int kMaxLine = 16 * 1024;
     static constexpr int kReplyMs = 1000;
@@ -77,7 +78,7 @@ private:
 
     QString FFolder;
     QString FStem;
-    QByteArray FFile; // canonical path, in the platform's file name encoding
+    QByteArray FFile; // canonical path, as file name bytes
     QLocalServer* FServer = nullptr;
 };
 

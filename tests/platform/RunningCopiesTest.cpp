@@ -97,30 +97,37 @@ TEST(RunningCopies, TwoCopiesSeeEachOtherAndTheOneShowingAFileComesForward) {
     ASSERT_TRUE(b.Register());
     EXPECT_EQ(a.CountInstances(), 2);
     EXPECT_EQ(b.CountInstances(), 2);
-    a.SetCurrentFile(fileA);
-    b.SetCurrentFile(fileB);
+    a.SetCurrentFile(QFile::encodeName(fileA));
+    b.SetCurrentFile(QFile::encodeName(fileB));
 
-    EXPECT_TRUE(a.ActivateOpenCopy(fileB));
+    EXPECT_TRUE(a.ActivateOpenCopy(QFile::encodeName(fileB)));
     EXPECT_TRUE(WaitUntil([&] { return raisedB == 1; }));
-    EXPECT_TRUE(a.ActivateOpenCopy(tmp.filePath("link.txt"))); // same file, other name
+    EXPECT_TRUE(a.ActivateOpenCopy(QFile::encodeName(tmp.filePath("link.txt")))); // same file, other name
     ASSERT_TRUE(QDir::setCurrent(tmp.path()));
-    EXPECT_TRUE(a.ActivateOpenCopy(QStringLiteral("reg/../b c\nodd;name.txt")));
+    EXPECT_TRUE(a.ActivateOpenCopy("reg/../b c\nodd;name.txt"));
     EXPECT_TRUE(WaitUntil([&] { return raisedB == 3; }));
-    EXPECT_TRUE(a.ActivateOpenCopy(fileA)); // this very copy
+    EXPECT_TRUE(a.ActivateOpenCopy(QFile::encodeName(fileA))); // this very copy
     EXPECT_EQ(raisedA, 1);
 
-    EXPECT_FALSE(a.ActivateOpenCopy(tmp.filePath("c.txt")));
-    EXPECT_FALSE(a.ActivateOpenCopy(QString()));
-    b.SetCurrentFile(tmp.filePath("new.txt"));
-    EXPECT_FALSE(a.ActivateOpenCopy(fileB));
+    EXPECT_FALSE(a.ActivateOpenCopy(QFile::encodeName(tmp.filePath("c.txt"))));
+    // A name that is not UTF-8 is found by its bytes, and only by them.
+    const QByteArray latin1 = QFile::encodeName(tmp.path()) + "/caf\xe9.txt";
+    Touch(QFile::decodeName(latin1)); // the name Qt makes of it: its U+FFFD in UTF-8
+    b.SetCurrentFile(latin1);
+    EXPECT_TRUE(a.ActivateOpenCopy(latin1));
+    EXPECT_TRUE(WaitUntil([&] { return raisedB == 4; }));
+    EXPECT_FALSE(a.ActivateOpenCopy(QFile::encodeName(QFile::decodeName(latin1))));
+    EXPECT_FALSE(a.ActivateOpenCopy(QByteArray()));
+    b.SetCurrentFile(QFile::encodeName(tmp.filePath("new.txt")));
+    EXPECT_FALSE(a.ActivateOpenCopy(QFile::encodeName(fileB)));
 
     TRunningCopies unregistered(folder);
     EXPECT_EQ(unregistered.CountInstances(), 3); // itself and the two others
     b.Unregister();
     EXPECT_EQ(a.CountInstances(), 1);
-    EXPECT_FALSE(a.ActivateOpenCopy(tmp.filePath("new.txt")));
+    EXPECT_FALSE(a.ActivateOpenCopy(QFile::encodeName(tmp.filePath("new.txt"))));
     EXPECT_EQ(raisedA, 1);
-    EXPECT_EQ(raisedB, 3);
+    EXPECT_EQ(raisedB, 4);
 }
 
 TEST(RunningCopies, StaleEntriesAreRemovedAndNotCounted) {
@@ -188,7 +195,7 @@ TEST(RunningCopies, OnlyASafeFolderIsUsed) {
         TRunningCopies copy(folder);
         EXPECT_FALSE(copy.Register()) << c.name;
         EXPECT_EQ(copy.CountInstances(), 1) << c.name;
-        EXPECT_FALSE(copy.ActivateOpenCopy(tmp.path())) << c.name;
+        EXPECT_FALSE(copy.ActivateOpenCopy(QFile::encodeName(tmp.path()))) << c.name;
     }
     const QString fresh = tmp.filePath("fresh");
     TRunningCopies copy(fresh);
@@ -214,7 +221,7 @@ TEST(RunningCopies, TheSocketTakesOnlyWellFormedRequests) {
     int raised = 0;
     QObject::connect(&a, &TRunningCopies::activateRequested, [&] { ++raised; });
     ASSERT_TRUE(a.Register());
-    a.SetCurrentFile(file);
+    a.SetCurrentFile(QFile::encodeName(file));
     const QStringList sockets = QDir(folder).entryList({QStringLiteral("*.sock")}, QDir::System);
     ASSERT_EQ(sockets.size(), 1);
     const QString socketPath = folder + u'/' + sockets[0];
@@ -253,7 +260,7 @@ TEST(RunningCopies, ACopyThatDoesNotAnswerIsNotTakenForOneThatCameForward) {
     ASSERT_TRUE(mute.listen(folder + u'/' + stem + ".sock"));
     WriteEntry(folder + u'/' + stem + ".copy", EntryText(::getpid(), 0, tmp.filePath("hung.txt")));
     EXPECT_EQ(a.CountInstances(), 2);
-    EXPECT_FALSE(a.ActivateOpenCopy(tmp.filePath("hung.txt")));
+    EXPECT_FALSE(a.ActivateOpenCopy(QFile::encodeName(tmp.filePath("hung.txt"))));
 }
 
 TEST(RunningCopies, ANewCopyGetsTheFileAsOneArgument) {
@@ -265,7 +272,7 @@ TEST(RunningCopies, ANewCopyGetsTheFileAsOneArgument) {
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString out = tmp.filePath("argv.out");
     qputenv("KOLM_ARGV_OUT", QFile::encodeName(out));
-    const auto argvOf = [&](const QString& file, QByteArray& got) {
+    const auto argvOf = [&](const QByteArray& file, QByteArray& got) {
         QFile::remove(out);
         if (!TRunningCopies::CreateNewEditor(program, file)) return false;
         if (!WaitUntil([&] { return QFile::exists(out); }, 10000)) return false;
@@ -277,15 +284,21 @@ TEST(RunningCopies, ANewCopyGetsTheFileAsOneArgument) {
 
     const QString odd = tmp.filePath("a b;c&d|e$(touch pwned)`touch pwned2`'q\"\\ *?\n<x>.txt");
     QByteArray got;
-    ASSERT_TRUE(argvOf(odd, got));
+    ASSERT_TRUE(argvOf(QFile::encodeName(odd), got));
     EXPECT_EQ(got, QFile::encodeName(odd) + '\0');
+    // Names that are not UTF-8 (Latin-1, Shift_JIS) come through byte for byte.
+    for (const QByteArray& name : {QByteArray("caf\xe9.txt"), QByteArray("\x93\xfa\x96\x7b\x8c\xea.txt")}) {
+        const QByteArray file = QFile::encodeName(tmp.path()) + '/' + name;
+        ASSERT_TRUE(argvOf(file, got));
+        EXPECT_EQ(got, file + '\0');
+    }
     ASSERT_TRUE(QDir::setCurrent(tmp.path()));
-    ASSERT_TRUE(argvOf(QStringLiteral("-reverse.txt"), got)); // relative: made absolute, never an option
+    ASSERT_TRUE(argvOf("-reverse.txt", got)); // relative: made absolute, never an option
     EXPECT_EQ(got, QFile::encodeName(tmp.filePath("-reverse.txt")) + '\0');
-    ASSERT_TRUE(argvOf(QString(), got));
+    ASSERT_TRUE(argvOf(QByteArray(), got));
     EXPECT_EQ(got, QByteArray());
     EXPECT_FALSE(QFile::exists(tmp.filePath("pwned")) || QFile::exists(tmp.filePath("pwned2")));
-    EXPECT_FALSE(TRunningCopies::CreateNewEditor(tmp.filePath("no such program"), odd));
+    EXPECT_FALSE(TRunningCopies::CreateNewEditor(tmp.filePath("no such program"), QFile::encodeName(odd)));
 }
 
 } // namespace

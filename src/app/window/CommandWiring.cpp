@@ -67,7 +67,7 @@ void TFormMain::ApplyCommandSettings() {
     o.ColURL = FColURL;
     o.ColMail = FColMail;
     FHighlight->SetOptions(o);
-    FHighlight->SetFileName(FFileName);
+    FHighlight->SetFileName(ShownFileName());
 }
 
 void TFormMain::ConnectCommandObjects() {

@@ -1,13 +1,15 @@
 // The File menu: new, open, close and open, save, save as, formatted save, insert from file, the
 // read-me file and exit; the document load steps and the other copies of the program.
 #include "FormMain.h"
+#include "SaveFailure.h"
 
 #include <app/para/ParaFrame.h>
 #include <app/searchui/HighlightBinding.h>
 #include <editor/core/AtomicFile.h>
+#include <platform/FileNames.h>
+#include <platform/IniText.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -45,8 +47,6 @@ void RequireRegularFile(const std::string& name) {
 QString TFormMain::OpenFilter() { return QtFilter(QString::fromUtf8(kOpenFilter)); }
 QString TFormMain::SaveFilter() { return QtFilter(QString::fromUtf8(kSaveFilter)); }
 
-std::string TFormMain::LocalName(const QString& file) const { return QFile::encodeName(file).toStdString(); }
-
 QString TFormMain::DataFile(const QString& name) const {
     const QString beside = FProgramDir + QLatin1Char('/') + name;
     if (QFileInfo::exists(beside))
@@ -65,26 +65,32 @@ void TFormMain::ReportError(const std::exception& e) {
     FDialogs->Error(this, QString::fromLocal8Bit(e.what()));
 }
 
-void TFormMain::NoteFolder(const QString& file) {
-    if (FLastFolderRem)
-        FFolder = QFileInfo(file).absolutePath();
+void TFormMain::ReportSaveFailure(const std::exception& e) {
+    FDialogs->Beep();
+    FDialogs->Error(this, SaveFailureText(e));
 }
 
-bool TFormMain::SameFileAsShown(const QString& file) const {
+void TFormMain::NoteFolder(const QByteArray& file) {
+    // The dialogs take folders as text: a folder whose name is not UTF-8 cannot be handed to them.
+    const QByteArray folder = FolderOfFileName(AbsoluteFileName(file));
+    if (FLastFolderRem && TIniText::IsUtf8(folder.toStdString())) FFolder = QString::fromUtf8(folder);
+}
+
+bool TFormMain::SameFileAsShown(const QByteArray& file) const {
     if (FFileName == UntitledName())
         return false;
-    const QFileInfo a(file), b(FFileName);
-    const QString ca = a.canonicalFilePath(), cb = b.canonicalFilePath();
-    return !ca.isEmpty() ? ca == cb : a.absoluteFilePath() == b.absoluteFilePath();
+    const QByteArray ca = CanonicalFileName(file);
+    return !ca.isEmpty() ? ca == CanonicalFileName(FFileName)
+                         : AbsoluteFileName(file) == AbsoluteFileName(FFileName);
 }
 
 // ---- The document load steps ----
 
-void TFormMain::LoadDocument(const QString& file) {
+void TFormMain::LoadDocument(const QByteArray& file) {
     // 1. Hourglass and update lock, released on every path.
     TBusyCursor busy(true);
     para::TUpdateLock lock(Core());
-    const std::string name = LocalName(file);
+    const std::string name = file.toStdString();
     RequireRegularFile(name);
     {
         // Opening is tried before anything changes, so an unreadable file leaves the document,
@@ -102,8 +108,8 @@ void TFormMain::LoadDocument(const QString& file) {
             throw;
         FFileName = UntitledName();
         SetCaption();
-        FHighlight->SetFileName(FFileName);
-        FCopies->SetCurrentFile(QString());
+        FHighlight->SetFileName(ShownFileName());
+        FCopies->SetCurrentFile(QByteArray());
         FEditor->SetEdited(false);
         SetModifiedPanel(false);
         FDocStateShown = -1;
@@ -115,10 +121,10 @@ void TFormMain::LoadDocument(const QString& file) {
     // 8. The lock and the cursor go with the guards.
 }
 
-void TFormMain::AfterLoad(const QString& file) {
+void TFormMain::AfterLoad(const QByteArray& file) {
     FFileName = file;
     SetCaption();
-    FHighlight->SetFileName(FFileName);
+    FHighlight->SetFileName(ShownFileName());
     FCopies->SetCurrentFile(file);
     NoteFolder(file);
     AddHistory();
@@ -133,8 +139,8 @@ void TFormMain::AfterLoad(const QString& file) {
 
 void TFormMain::AddHistory() { FHistory->Add(FFileName, FHistoryNum); }
 
-std::string TFormMain::ReadWholeFile(const QString& file) {
-    const std::string name = QFile::encodeName(file).toStdString();
+std::string TFormMain::ReadWholeFile(const QByteArray& file) {
+    const std::string name = file.toStdString();
     RequireRegularFile(name);
     TReadFile f(name);
     std::string data;
@@ -147,14 +153,16 @@ std::string TFormMain::ReadWholeFile(const QString& file) {
 
 // ---- Other copies ----
 
-void TFormMain::CreateNewEditor(const QString& file) {
+void TFormMain::CreateNewEditor(const QByteArray& file) {
     TBusyCursor busy;
     FCopies->CreateNewEditor(file); // a copy that does not start is not reported
 }
 
-bool TFormMain::ActivateOpenCopy(const QString& file) { return FCopies->ActivateOpenCopy(file); }
+bool TFormMain::ActivateOpenCopy(const QByteArray& file) {
+    return FCopies->ActivateOpenCopy(file);
+}
 
-void TFormMain::OpenInSomeWindow(const QString& file) {
+void TFormMain::OpenInSomeWindow(const QByteArray& file) {
     try {
         if (SameFileAsShown(file)) {
             // This very window shows it: it comes to the front; an empty one reads it again
@@ -183,7 +191,9 @@ void TFormMain::OpenInSomeWindow(const QString& file) {
 
 // ---- Commands ----
 
-void TFormMain::FileNew1Execute() { CreateNewEditor(QString()); }
+void TFormMain::FileNew1Execute() {
+    CreateNewEditor(QByteArray());
+}
 
 void TFormMain::FileOpen1Execute() {
     TFileDialogRequest request;
@@ -192,13 +202,14 @@ void TFormMain::FileOpen1Execute() {
     const auto chosen = FDialogs->OpenFileName(this, request);
     if (!chosen)
         return;
-    OpenInSomeWindow(*chosen);
+    OpenInSomeWindow(FileNameBytes(*chosen));
 }
 
 void TFormMain::FileCloseOpen1Execute() {
     if (FEditor->Edited()) {
         FDialogs->Beep();
-        const TAnswer a = FDialogs->AskYesNoCancel(this, FFileName + QStringLiteral(" への変更を保存しますか？"));
+        const TAnswer a =
+            FDialogs->AskYesNoCancel(this, ShownFileName() + QStringLiteral(" への変更を保存しますか？"));
         if (a == TAnswer::Cancel)
             return;
         // A cancelled save as, and also a failed save, keep the document.
@@ -212,7 +223,7 @@ void TFormMain::FileCloseOpen1Execute() {
     if (!chosen)
         return;
     try {
-        LoadDocument(*chosen);
+        LoadDocument(FileNameBytes(*chosen));
     } catch (...) {
         ReportOpenFailure();
     }
@@ -223,12 +234,12 @@ bool TFormMain::FileSave1Execute() {
         return FileSaveAs1Execute();
     try {
         TBusyCursor busy;
-        Core().SaveToFile(LocalName(FFileName), 0);
+        Core().SaveToFile(FFileName.toStdString(), 0);
         FEditor->SetEdited(false);
         SetModifiedPanel(false);
         return true;
     } catch (const std::exception& e) {
-        ReportError(e);
+        ReportSaveFailure(e);
         return false;
     }
 }
@@ -245,10 +256,11 @@ bool TFormMain::FileSaveAs1Execute() {
         return false;
     try {
         TBusyCursor busy;
-        Core().SaveToFile(LocalName(*chosen), 0);
-        FFileName = *chosen;
+        const QByteArray name = FileNameBytes(*chosen);
+        Core().SaveToFile(name.toStdString(), 0);
+        FFileName = name;
         SetCaption();
-        FHighlight->SetFileName(FFileName);
+        FHighlight->SetFileName(ShownFileName());
         FCopies->SetCurrentFile(FFileName);
         FEditor->SetEdited(false);
         SetModifiedPanel(false);
@@ -256,14 +268,14 @@ bool TFormMain::FileSaveAs1Execute() {
         AddHistory();
         return true;
     } catch (const std::exception& e) {
-        ReportError(e);
+        ReportSaveFailure(e);
         return false;
     }
 }
 
 void TFormMain::FileFormatSave1Execute() {
     TFileDialogRequest request;
-    request.Title = QFileInfo(FFileName).fileName() + QStringLiteral(" に整形を加えた結果を保存...");
+    request.Title = QFileInfo(ShownFileName()).fileName() + QStringLiteral(" に整形を加えた結果を保存...");
     request.Folder = FFolder;
     request.Filter = SaveFilter();
     request.Save = true;
@@ -272,12 +284,12 @@ void TFormMain::FileFormatSave1Execute() {
         return;
     try {
         TBusyCursor busy(true);
-        QString name = *chosen;
-        if (QFileInfo(name).suffix().isEmpty())
-            name += QStringLiteral(".txt");
-        Core().SaveToFile(LocalName(name), sfTabToSpace | sfEveryRow);
+        QString chosenName = *chosen;
+        if (QFileInfo(chosenName).suffix().isEmpty()) chosenName += QStringLiteral(".txt");
+        const QByteArray name = FileNameBytes(chosenName);
+        Core().SaveToFile(name.toStdString(), sfTabToSpace | sfEveryRow);
         para::TUpdateLock lock(Core());
-        Core().LoadFromFile(LocalName(name), FFoldMode > 0 ? lfFold : 0);
+        Core().LoadFromFile(name.toStdString(), FFoldMode > 0 ? lfFold : 0);
         AfterLoad(name);
     } catch (...) {
         FDialogs->Beep();
@@ -294,7 +306,7 @@ void TFormMain::InsertFromFileExecute() {
     try {
         TBusyCursor busy;
         para::TUpdateLock lock(Core());
-        Core().InsertText(ReadWholeFile(*chosen));
+        Core().InsertText(ReadWholeFile(FileNameBytes(*chosen)));
     } catch (const std::exception& e) {
         ReportError(e);
     }
@@ -303,7 +315,7 @@ void TFormMain::InsertFromFileExecute() {
 void TFormMain::OpenReadme1Execute() {
     const QString readme = DataFile(QStringLiteral("Readme.txt"));
     if (QFileInfo(readme).isFile()) {
-        CreateNewEditor(readme);
+        CreateNewEditor(FileNameBytes(readme));
         return;
     }
     FDialogs->Beep();
@@ -312,12 +324,12 @@ void TFormMain::OpenReadme1Execute() {
 
 void TFormMain::FileExit1Execute() { close(); }
 
-void TFormMain::smnHistoryClick(const QString& path) {
+void TFormMain::smnHistoryClick(const QByteArray& path) {
     if (path == FFileName)
         return;
-    if (!QFileInfo::exists(path)) {
+    if (!Exists(path)) {
         FDialogs->Beep();
-        FDialogs->Information(this, QStringLiteral("ファイルが見つかりません。\n") + path);
+        FDialogs->Information(this, QStringLiteral("ファイルが見つかりません。\n") + DisplayFileName(path));
         return;
     }
     OpenInSomeWindow(path);

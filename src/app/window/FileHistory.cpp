@@ -1,6 +1,8 @@
 // The recent-file history.
 #include "FileHistory.h"
 
+#include <platform/FileNames.h>
+
 #include <QAction>
 #include <QFontMetrics>
 #include <QMenu>
@@ -50,14 +52,14 @@ QString TFileHistory::Caption(int index, const QString& path, const QFontMetrics
     return QStringLiteral("&") + QLatin1Char(Accelerators[index]) + QLatin1Char(' ') + shown;
 }
 
-QStringList TFileHistory::Paths() const {
-    QStringList out;
+QByteArrayList TFileHistory::Paths() const {
+    QByteArrayList out;
     for (QAction* a : FItems)
-        out << a->data().toString();
+        out << a->data().toByteArray();
     return out;
 }
 
-void TFileHistory::Show(const QStringList& paths) {
+void TFileHistory::Show(const QByteArrayList& paths) {
     for (QAction* a : FItems) {
         FMenu->removeAction(a);
         delete a;
@@ -68,11 +70,12 @@ void TFileHistory::Show(const QStringList& paths) {
     const qsizetype at = all.indexOf(FSeparator);
     QAction* before = at >= 0 && at + 1 < all.size() ? all[at + 1] : nullptr;
     for (int i = 0; i < int(paths.size()) && i < MaxItems; ++i) {
-        auto* a = new QAction(Caption(i, paths[i], fm), FMenu);
-        a->setData(paths[i]);
-        a->setStatusTip(paths[i]);
-        a->setToolTip(paths[i]);
-        const QString path = paths[i];
+        const QByteArray path = paths[i];
+        const QString shown = DisplayFileName(path);
+        auto* a = new QAction(Caption(i, shown, fm), FMenu);
+        a->setData(path);
+        a->setStatusTip(shown);
+        a->setToolTip(shown);
         QObject::connect(a, &QAction::triggered, FMenu, [this, path] {
             if (OnClick)
                 OnClick(path);
@@ -84,18 +87,18 @@ void TFileHistory::Show(const QStringList& paths) {
 
 void TFileHistory::Load() {
     const TIniText ini = FSettings.Snapshot();
-    QStringList paths;
+    QByteArrayList paths;
     for (int i = 0; i < MaxItems; ++i) {
         const std::string v = ini.ReadString("File", "History" + std::to_string(i), "");
         if (v.empty())
             break;
-        paths << QString::fromStdString(v);
+        paths << QByteArray::fromStdString(v);
     }
     Show(paths);
 }
 
 bool TFileHistory::Save() {
-    const QStringList paths = Paths();
+    const QByteArrayList paths = Paths();
     return FSettings.Update([&](TIniText& ini) {
         ini.EraseSection("File");
         for (int i = 0; i < int(paths.size()); ++i)
@@ -103,9 +106,9 @@ bool TFileHistory::Save() {
     });
 }
 
-void TFileHistory::Add(const QString& fileName, int historyNum) {
+void TFileHistory::Add(const QByteArray& fileName, int historyNum) {
     Load();
-    QStringList paths = Paths();
+    QByteArrayList paths = Paths();
     const qsizetype found = paths.indexOf(fileName); // exact and case-sensitive
     if (found >= 0) {
         paths.move(found, 0);

@@ -1,9 +1,15 @@
 // The recent-file history: the items after the File menu's last separator and section File of the
-// settings file (keys History0, History1, ..., most recent first).
+// settings file (keys History0, History1, ..., most recent first). Paths are file name bytes
+// (platform/FileNames.h). A UTF-8 path is stored as it is, as it always was; one that is not is
+// stored in the settings file's escaped form (TIniText::EscapeValue): "\:" and the path with each
+// byte that is not UTF-8 as \xHH and a backslash as \\, so "/d/caf\xE9.txt" is
+// "History0=\:/d/caf\xE9.txt". The file stays UTF-8 and every entry reads back byte for byte.
 #pragma once
 
 #include <platform/SettingsFile.h>
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,17 +29,17 @@ public:
     TFileHistory(TSettingsFile& settings, QMenu* menu, QAction* separator);
 
     // A history item was chosen; the path is the item's full path.
-    std::function<void(const QString& path)> OnClick;
+    std::function<void(const QByteArray& path)> OnClick;
 
     // LoadFileHistory: the items from the settings file, at most MaxItems of them.
     void Load();
     // AddHistory: the file to the top (moved there when it is in the list already), the list cut
     // to historyNum, stored and shown again. The new-document name is never added.
-    void Add(const QString& fileName, int historyNum);
+    void Add(const QByteArray& fileName, int historyNum);
     // SaveFileHistory: section File erased and written from the items; false when it could not be.
     bool Save();
 
-    QStringList Paths() const;
+    QByteArrayList Paths() const;
     const QList<QAction*>& ItemActions() const { return FItems; }
 
     static constexpr int MaxItems = 26;
@@ -43,10 +49,11 @@ public:
     // The path shortened to width pixels: the file name stays whole and the first folder is kept
     // while it can be; folders from the middle give way to "...".
     static QString ElidePath(const QString& path, const QFontMetrics& fm, int width);
+    // The menu text of an item: its accelerator and the shortened path as it is shown.
     static QString Caption(int index, const QString& path, const QFontMetrics& fm);
 
 private:
-    void Show(const QStringList& paths);
+    void Show(const QByteArrayList& paths);
 
     TSettingsFile& FSettings;
     QMenu* FMenu;
@@ -55,6 +62,8 @@ private:
 };
 
 // The name a new document has until it is first saved; never part of the history.
-inline QString UntitledName() { return QStringLiteral("untitled.txt"); }
+inline QByteArray UntitledName() {
+    return QByteArrayLiteral("untitled.txt");
+}
 
 } // namespace kolm::window

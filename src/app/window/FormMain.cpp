@@ -7,6 +7,7 @@
 #include <app/para/FoldMode.h>
 #include <app/para/ParaFrame.h>
 #include <app/paraui/EditCommands.h>
+#include <platform/FileNames.h>
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +32,9 @@ namespace kolm::window {
 
 namespace {
 
-QString Untitled() { return UntitledName(); }
+QByteArray Untitled() {
+    return UntitledName();
+}
 
 } // namespace
 
@@ -101,7 +104,7 @@ void TFormMain::FormCreate() {
 
     // 3. The history follows the File menu's last separator.
     FHistory = std::make_unique<TFileHistory>(FSettings, FActions->Menu("mmnFile"), FActions->Item("smnFileSeparater"));
-    FHistory->OnClick = [this](const QString& path) { smnHistoryClick(path); };
+    FHistory->OnClick = [this](const QByteArray& path) { smnHistoryClick(path); };
 
     // 4. A new document.
     FFileName = Untitled();
@@ -183,7 +186,13 @@ void TFormMain::ConnectCommands() {
 
 bool TFormMain::IsDocumentEmpty() const { return FEditor->Core().Rows(0).empty(); }
 
-void TFormMain::SetCaption() { setWindowTitle(QStringLiteral("KolmEditor - ") + FFileName); }
+QString TFormMain::ShownFileName() const {
+    return DisplayFileName(FFileName);
+}
+
+void TFormMain::SetCaption() {
+    setWindowTitle(QStringLiteral("KolmEditor - ") + ShownFileName());
+}
 
 void TFormMain::SetModifiedPanel(bool modified) {
     if (FModifiedShown == modified && FPanels->Text(1) == (modified ? ModifiedText() : QString()))
@@ -220,12 +229,10 @@ void TFormMain::showEvent(QShowEvent* e) {
 
 void TFormMain::FormShow() {
     if (!FOptions.Arguments.isEmpty()) {
-        for (const QString& arg : FOptions.Arguments) {
-            const QFileInfo info(arg);
-            if (!info.exists() || !info.isFile())
-                break;
+        for (const QByteArray& arg : FOptions.Arguments) {
+            if (!IsRegularFile(arg)) break;
             try {
-                LoadDocument(info.absoluteFilePath());
+                LoadDocument(AbsoluteFileName(arg));
             } catch (...) {
                 ReportOpenFailure();
                 break;
@@ -331,13 +338,13 @@ void TFormMain::dropEvent(QDropEvent* e) {
 void TFormMain::DropUrls(const QList<QUrl>& urls) {
     for (const QUrl& u : urls) {
         if (u.isLocalFile()) {
-            DropFile(u.toLocalFile());
+            DropFile(LocalFileBytes(u));
             return;
         }
     }
 }
 
-void TFormMain::DropFile(const QString& file) {
+void TFormMain::DropFile(const QByteArray& file) {
     if (!IsDocumentEmpty()) {
         CreateNewEditor(file);
         return;
@@ -364,7 +371,8 @@ bool TFormMain::FormClose() {
     if (!FEditor->Edited())
         return true;
     FDialogs->Beep();
-    const TAnswer a = FDialogs->AskYesNoCancel(this, FFileName + QStringLiteral(" への変更を保存しますか？"));
+    const TAnswer a =
+        FDialogs->AskYesNoCancel(this, ShownFileName() + QStringLiteral(" への変更を保存しますか？"));
     if (a == TAnswer::Cancel)
         return false;
     if (a == TAnswer::No)

@@ -14,6 +14,8 @@
 #include <editor/REDaru.h>
 #include <platform/SettingsFile.h>
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -42,7 +44,7 @@ struct TWindowOptions {
     QString SettingsPath;  // empty: TSettingsFile::DefaultPath()
     QString ProgramPath;   // the program CreateNewEditor starts; empty: this process's program
     QString ProgramDir;    // where Readme.txt and the help book are looked for first; empty: the program's
-    QStringList Arguments; // the files named on the command line
+    QByteArrayList Arguments;                // the files named on the command line, as given
     std::unique_ptr<IWindowDialogs> Dialogs; // empty: the real dialogs
     std::unique_ptr<ICopies> Copies;         // empty: the registry of running copies
     std::optional<QRect> WorkArea;           // empty: the primary screen's available area
@@ -70,7 +72,10 @@ public:
     THighlightBinding& Highlight() { return *FHighlight; }
 
     // ---- State of the window ----
-    const QString& FileName() const { return FFileName; }
+    // The document's path as the system's bytes (platform/FileNames.h), or UntitledName().
+    const QByteArray& FileName() const { return FFileName; }
+    // The path as the caption shows it.
+    QString ShownFileName() const;
     const QString& Folder() const { return FFolder; }
     int FoldMode() const { return FFoldMode; }
     int WrapPos() const { return FWrapPos; }
@@ -113,13 +118,13 @@ public:
     void OpenReadme1Execute();
     void FileExit1Execute();
     // The document load steps; throws when the file cannot be read, with everything released.
-    void LoadDocument(const QString& file);
+    void LoadDocument(const QByteArray& file);
     // Starts another copy of the program (with the file, or a new document for an empty name).
-    void CreateNewEditor(const QString& file);
-    bool ActivateOpenCopy(const QString& file);
+    void CreateNewEditor(const QByteArray& file);
+    bool ActivateOpenCopy(const QByteArray& file);
     // The whole file as bytes; throws when it cannot be read.
-    static std::string ReadWholeFile(const QString& file);
-    void smnHistoryClick(const QString& path);
+    static std::string ReadWholeFile(const QByteArray& file);
+    void smnHistoryClick(const QByteArray& path);
     void AddHistory();
 
     // ---- Command surface ----
@@ -167,15 +172,15 @@ private:
     void SetModifiedPanel(bool modified);
     void SetJumpEnabled(bool enabled);
     // Opens a chosen file here, in another copy, or by bringing the copy that shows it forward.
-    void OpenInSomeWindow(const QString& file);
-    void DropFile(const QString& file);
-    void AfterLoad(const QString& file);
-    void NoteFolder(const QString& file);
+    void OpenInSomeWindow(const QByteArray& file);
+    void DropFile(const QByteArray& file);
+    void AfterLoad(const QByteArray& file);
+    void NoteFolder(const QByteArray& file);
     void ReportOpenFailure();
     void ReportError(const std::exception& e);
+    void ReportSaveFailure(const std::exception& e);
     QString DataFile(const QString& name) const;
-    std::string LocalName(const QString& file) const;
-    bool SameFileAsShown(const QString& file) const;
+    bool SameFileAsShown(const QByteArray& file) const;
 
     TWindowOptions FOptions;
     std::unique_ptr<IWindowDialogs> FDialogs;
@@ -196,7 +201,7 @@ private:
     THighlightBinding* FHighlight = nullptr;
 
     // The state fields of the window.
-    QString FFileName;
+    QByteArray FFileName;
     QString FFolder;
     bool FLastFolderRem = true;
     int FFoldMode = 1;

@@ -1,18 +1,19 @@
 // The window entry.
 #include "RunWindow.h"
 
+#include "CommandLine.h"
 #include "FormMain.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStringList>
 #include <QTranslator>
 
 int RunWindow(int argc, char** argv) { return RunWindow(argc, argv, {}); }
 
 int RunWindow(int argc, char** argv, const kolm::window::TRunOptions& options) {
-    QApplication app(argc, argv);
+    kolm::window::TCommandLine commandLine(argc, argv);
+    QApplication app(commandLine.QtArgc(), commandLine.QtArgv());
     // The application title. Only the name is set: a display name would be appended to the caption.
     QApplication::setApplicationName(QStringLiteral("KolmEditor"));
     QApplication::setDesktopFileName(QStringLiteral("kolmeditor"));
@@ -25,9 +26,8 @@ int RunWindow(int argc, char** argv, const kolm::window::TRunOptions& options) {
 
     kolm::window::TWindowOptions o;
     o.SettingsPath = options.SettingsPath;
-    // The command line as given to the program; Qt has taken its own options out of argv.
-    const QStringList args = QApplication::arguments();
-    o.Arguments = args.mid(1);
+    // The file names as the system gave them: QApplication::arguments() would decode them as text.
+    o.Arguments = commandLine.Files();
     kolm::window::TFormMain form(std::move(o));
     if (options.OnCreated)
         options.OnCreated(form);

@@ -17,6 +17,7 @@ struct TRunOptions {
 
 } // namespace kolm::window
 
-// Returns the loop's exit code. argv past the program name are the files to open.
+// Returns the loop's exit code. argv past the program name are Qt's options and the files to open;
+// after "--" only files.
 int RunWindow(int argc, char** argv);
 int RunWindow(int argc, char** argv, const kolm::window::TRunOptions& options);

@@ -115,9 +115,11 @@ public:
     ~TRegistryCopies() override { FCopies.Unregister(); }
 
     int CountInstances() override { return FCopies.IsRegistered() ? FCopies.CountInstances() : 1; }
-    bool ActivateOpenCopy(const QString& file) override { return FCopies.ActivateOpenCopy(file); }
-    bool CreateNewEditor(const QString& file) override { return TRunningCopies::CreateNewEditor(FProgram, file); }
-    void SetCurrentFile(const QString& file) override { FCopies.SetCurrentFile(file); }
+    bool ActivateOpenCopy(const QByteArray& file) override { return FCopies.ActivateOpenCopy(file); }
+    bool CreateNewEditor(const QByteArray& file) override {
+        return TRunningCopies::CreateNewEditor(FProgram, file);
+    }
+    void SetCurrentFile(const QByteArray& file) override { FCopies.SetCurrentFile(file); }
 
 private:
     QString FProgram;

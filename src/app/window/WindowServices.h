@@ -3,6 +3,7 @@
 // copies themselves; the real ones are built on Qt and TRunningCopies.
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -54,18 +55,19 @@ public:
     virtual void About(QWidget* parent) = 0;
 };
 
-// The registry of running copies, seen from one window.
+// The registry of running copies, seen from one window. Files are named by their bytes
+// (platform/FileNames.h).
 class ICopies {
 public:
     virtual ~ICopies() = default;
     // This copy and every other running one.
     virtual int CountInstances() = 0;
     // When a copy (this one included) shows the file, it is asked to come to the front: true.
-    virtual bool ActivateOpenCopy(const QString& file) = 0;
+    virtual bool ActivateOpenCopy(const QByteArray& file) = 0;
     // Starts another copy of the program, with the file or without; does not wait.
-    virtual bool CreateNewEditor(const QString& file) = 0;
+    virtual bool CreateNewEditor(const QByteArray& file) = 0;
     // The file this copy shows, for the others to find (empty: a new document).
-    virtual void SetCurrentFile(const QString& file) = 0;
+    virtual void SetCurrentFile(const QByteArray& file) = 0;
     // Set by the window: another copy asked this one to come to the front.
     std::function<void()> OnActivateRequested;
 };

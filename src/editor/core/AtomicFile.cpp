@@ -2,8 +2,11 @@
 #include "AtomicFile.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -55,18 +58,70 @@ std::string ResolveTarget(const std::string& path) {
     Fail(ELOOP, "cannot save " + path);
 }
 
-int OpenTemp(const std::string& dir, const std::string& base, mode_t mode, std::string& name) {
+// A save writes ".<name>.<8 of a-z0-9>.tmp" beside the target (the name cut to kTempStemMax bytes) and holds
+// an exclusive lock on it from its creation until the rename. So a file of that name that nobody holds locked
+// was left by a save that died (killed, power lost), and the next save of the same target removes it.
+constexpr char kTempDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTempSuffixLength = 8;
+// A folder entry holds at most 255 bytes: the name part of a long target is cut to leave room (two
+// such targets of one folder that start alike then share the pattern; either save clears leftovers).
+constexpr std::size_t kTempStemMax = 255 - (1 + 1 + kTempSuffixLength + 4);
+
+std::string TempStem(const std::string& base) {
+    return base.substr(0, kTempStemMax);
+}
+
+bool IsTempNameOf(std::string_view entry, std::string_view stem) {
+    if (entry.size() != 1 + stem.size() + 1 + kTempSuffixLength + 4) return false;
+    if (entry[0] != '.' || entry.substr(1, stem.size()) != stem || entry[1 + stem.size()] != '.')
+        return false;
+    if (entry.substr(entry.size() - 4) != ".tmp") return false;
+    const std::string_view suffix = entry.substr(2 + stem.size(), kTempSuffixLength);
+    return suffix.find_first_not_of(std::string_view(kTempDigits, sizeof kTempDigits - 1)) ==
+           std::string_view::npos;
+}
+
+// Best effort: a file that cannot be opened, locked or removed stays. A locked one belongs to a save
+// running now (in this copy of the program or another) and is never touched.
+void RemoveStaleTemps(const std::string& dir, const std::string& stem) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const int dfd = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+        if (!IsTempNameOf(e->d_name, stem)) continue;
+        const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dfd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(dfd, e->d_name, 0);
+        ::close(fd); // releases the lock
+    }
+    ::closedir(d);
+}
+
+// The new temporary file, created and locked. A cleanup by another save may remove the name between
+// the creation and the lock; such a file has no name left and another one is made.
+int OpenTemp(const std::string& dir, const std::string& stem, mode_t mode, std::string& name) {
     std::random_device rd;
     std::mt19937 gen(rd() ^ unsigned(::getpid()));
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string suffix;
-        for (int i = 0; i < 8; ++i)
-            suffix.push_back(digits[gen() % 36]);
-        name = dir + "/." + base + "." + suffix + ".tmp";
+        for (std::size_t i = 0; i < kTempSuffixLength; ++i)
+            suffix.push_back(kTempDigits[gen() % 36]);
+        name = dir + "/." + stem + "." + suffix + ".tmp";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) return -1;
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
+        }
+        // A file system without locks still saves; its temporary files are then only as safe as before.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;
@@ -145,9 +200,10 @@ void WriteFileAtomic(const std::string& path, const std::function<void(TFdWriter
     }
 
     const std::string dir = DirName(target);
+    RemoveStaleTemps(dir, TempStem(base));
     std::string tmp;
     // A new file gets the usual permissions (the kernel applies the umask); an existing one keeps its own.
-    const int fd = OpenTemp(dir, base, exists ? 0600 : 0666, tmp);
+    const int fd = OpenTemp(dir, TempStem(base), exists ? 0600 : 0666, tmp);
     if (fd < 0) Fail(errno, what);
     bool open = true;
     try {

@@ -30,6 +30,8 @@ private:
 // file in the target's folder and renamed over it, with the target's permissions; a symlink is
 // followed, so the link stays and the file it names is replaced. A target that is a device or pipe
 // is written in place. On any failure the old file stays whole and the exception propagates.
+// Temporary files that an earlier save of the same target left behind (it was killed) are removed;
+// those of a save still running, in any process, are kept.
 void WriteFileAtomic(const std::string& path, const std::function<void(TFdWriter&)>& produce);
 
 // An open file for reading; throws std::system_error naming the file when it cannot be opened or is

@@ -87,24 +87,35 @@ struct TFakeDialogs : IWindowDialogs {
 
 struct TFakeCopies : ICopies {
     int Count = 1;
-    QStringList OtherCopiesShow; // files other copies show
-    QStringList Started;          // CreateNewEditor calls ("" for a new document)
-    QStringList Activated;
-    QString Current;
+    QByteArrayList OtherCopiesShow; // files other copies show
+    QByteArrayList Started;         // CreateNewEditor calls ("" for a new document)
+    QByteArrayList Activated;
+    QByteArray Current;
 
     int CountInstances() override { return Count; }
-    bool ActivateOpenCopy(const QString& file) override {
+    bool ActivateOpenCopy(const QByteArray& file) override {
         if (!OtherCopiesShow.contains(file))
             return false;
         Activated << file;
         return true;
     }
-    bool CreateNewEditor(const QString& file) override {
+    bool CreateNewEditor(const QByteArray& file) override {
         Started << file;
         return true;
     }
-    void SetCurrentFile(const QString& file) override { Current = file; }
+    void SetCurrentFile(const QByteArray& file) override { Current = file; }
 };
+
+// File names as the window keeps them: the system's bytes.
+inline QByteArray Bytes(const QString& path) {
+    return QFile::encodeName(path);
+}
+inline QByteArrayList ByteNames(const QStringList& paths) {
+    QByteArrayList out;
+    for (const QString& p : paths)
+        out << Bytes(p);
+    return out;
+}
 
 inline std::string ReadBytes(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
@@ -130,7 +141,10 @@ protected:
     std::string Ini() const { return ReadBytes(IniPath()); }
 
     // A window as the program creates it; show() runs FormShow with the arguments.
-    TFormMain& Make(QStringList args = {}, int copies = 1, bool show = true) {
+    TFormMain& Make(const QStringList& args = {}, int copies = 1, bool show = true) {
+        return MakeWithBytes(ByteNames(args), copies, show);
+    }
+    TFormMain& MakeWithBytes(QByteArrayList args, int copies = 1, bool show = true) {
         TWindowOptions o;
         o.SettingsPath = IniPath();
         o.ProgramDir = Dir.path();

@@ -2,6 +2,9 @@
 // resizing.
 #include "WindowFixture.h"
 
+#include <app/window/SaveFailure.h>
+#include <platform/IniText.h>
+
 #include <DocFixture.h>
 
 #include <QAction>
@@ -9,6 +12,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 
 using namespace kolm;
 using namespace kolm::window;
@@ -37,7 +44,7 @@ TEST_F(FilesTest, CommandLineFilesLoadInTurnAndEndAtTheFirstThatIsNoFile) {
     EXPECT_EQ(f.FileName(), b);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("KolmEditor - ") + b);
     EXPECT_EQ(Rows(), "second\r|");
-    EXPECT_EQ(f.History().Paths(), (QStringList{b, a}));
+    EXPECT_EQ(f.History().Paths(), ByteNames({b, a}));
     EXPECT_EQ(Copies->Current, b);
     EXPECT_FALSE(f.Editor().Edited());
     EXPECT_EQ(f.Panels().Text(1), QString());
@@ -46,6 +53,56 @@ TEST_F(FilesTest, CommandLineFilesLoadInTurnAndEndAtTheFirstThatIsNoFile) {
     EXPECT_TRUE(f.Actions().Action("EditSelectAll1")->isEnabled());
     EXPECT_FALSE(f.Actions().Action("EditCut1")->isEnabled());
     ExpectReleased();
+}
+
+// Names that are not UTF-8: the window opens and saves exactly those bytes, keeps them through the
+// history, drops and other copies, and shows them as well as they decode.
+TEST_F(FilesTest, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QString shown;
+    };
+    const QByteArray dir = Bytes(Dir.path());
+    const std::vector<Case> cases = {
+        {"Latin-1", "caf\xe9.txt", QStringLiteral("caf\uFFFD.txt")},
+        {"Shift_JIS", "\x93\xfa\x96\x7b\x8c\xea.txt", QStringLiteral("日本語.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray path = dir + '/' + c.file;
+        const QString lossy = QFile::decodeName(path); // what Qt's own decoding makes of it
+        WriteBytes(lossy, "wrong file\r\n");
+        { std::ofstream(path.constData(), std::ios::binary) << "text\r\n"; }
+        TFormMain& f = MakeWithBytes({path});
+        EXPECT_EQ(f.FileName(), path);
+        EXPECT_EQ(Rows(), "text\r|");
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("KolmEditor - ") + Dir.path() + QLatin1Char('/') + c.shown);
+        EXPECT_EQ(Copies->Current, path);
+        Type("x");
+        EXPECT_TRUE(f.FileSave1Execute());
+        std::ifstream in(path.constData(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "xtext\r\n");
+        EXPECT_EQ(ReadBytes(lossy), "wrong file\r\n");
+        EXPECT_EQ(Dialogs->Messages, std::vector<QString>{});
+        // The settings file stays UTF-8 and a later window reads the same bytes back.
+        EXPECT_TRUE(TIniText::IsUtf8(Ini()));
+        EXPECT_EQ(f.History().Paths().value(0), path);
+        TFormMain& g = Make();
+        EXPECT_EQ(g.History().Paths().value(0), path);
+        EXPECT_EQ(g.History().ItemActions().value(0)->statusTip(), Dir.path() + QLatin1Char('/') + c.shown);
+        // A history click and a drop load the file; with text in the window, the copy gets the bytes.
+        g.History().ItemActions().value(0)->trigger();
+        EXPECT_EQ(g.FileName(), path);
+        EXPECT_EQ(Rows(), "xtext\r|");
+        TFormMain& h = Make();
+        h.DropUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/")))});
+        EXPECT_EQ(h.FileName(), path);
+        h.DropUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/")))});
+        EXPECT_EQ(Copies->Started, QByteArrayList{path});
+        EXPECT_EQ(Dialogs->Messages, std::vector<QString>{});
+        ::unlink(path.constData()); // QTemporaryDir does not see names that are not UTF-8
+    }
 }
 
 TEST_F(FilesTest, OpenFromAnEmptyWindowLoadsHereAndFromAFullOneStartsACopy) {
@@ -57,7 +114,7 @@ TEST_F(FilesTest, OpenFromAnEmptyWindowLoadsHereAndFromAFullOneStartsACopy) {
     EXPECT_EQ(f.FileName(), a);
     EXPECT_TRUE(Copies->Started.isEmpty());
     f.FileOpen1Execute();
-    EXPECT_EQ(Copies->Started, QStringList{b});
+    EXPECT_EQ(Copies->Started, ByteNames({b}));
     EXPECT_EQ(f.FileName(), a);
     EXPECT_EQ(Rows(), "alpha\r|");
     EXPECT_EQ(Dialogs->Requests.back().Folder, Dir.path());
@@ -70,16 +127,16 @@ TEST_F(FilesTest, OpeningAFileAnotherCopyShows) {
     const QString b = MakeFile("b.txt", "beta\r\n");
     // From a window with text: the other copy comes forward, this one is unchanged.
     TFormMain& f = Make({a});
-    Copies->OtherCopiesShow = {b};
+    Copies->OtherCopiesShow = {Bytes(b)};
     Dialogs->OpenNames = {b};
     f.FileOpen1Execute();
-    EXPECT_EQ(Copies->Activated, QStringList{b});
+    EXPECT_EQ(Copies->Activated, ByteNames({b}));
     EXPECT_TRUE(Copies->Started.isEmpty());
     EXPECT_EQ(f.FileName(), a);
     EXPECT_TRUE(f.isVisible());
     // From an empty window: the window closes (and still records the file).
     TFormMain& g = Make();
-    Copies->OtherCopiesShow = {b};
+    Copies->OtherCopiesShow = {Bytes(b)};
     Dialogs->OpenNames = {b};
     g.FileOpen1Execute();
     EXPECT_FALSE(g.isVisible());
@@ -161,11 +218,56 @@ TEST_F(FilesTest, SaveWritesTheFileAndAFailureKeepsTheChanges) {
     QFile::remove(a);
     QDir(Dir.path()).rmdir(QStringLiteral("sub"));
     EXPECT_FALSE(f.FileSave1Execute());
-    ASSERT_EQ(Dialogs->Messages.size(), 1u);
-    EXPECT_TRUE(Dialogs->Messages[0].startsWith(QStringLiteral("error: ")));
+    EXPECT_EQ(Dialogs->Messages,
+              std::vector<QString>{QStringLiteral(
+                  "error: ファイルを保存することができませんでした。\n保存先のフォルダが見つかりません")});
     EXPECT_TRUE(f.Editor().Edited());
     EXPECT_EQ(f.Panels().Text(1), TFormMain::ModifiedText());
     ExpectReleased();
+}
+
+TEST_F(FilesTest, SaveFailuresSayWhyInJapanese) {
+    // A device that is always full takes the document in place and fails for want of room.
+    TFormMain& f = Make();
+    Type("abc");
+    Dialogs->SaveNames = {QStringLiteral("/dev/full")};
+    EXPECT_FALSE(f.FileSaveAs1Execute());
+    EXPECT_EQ(Dialogs->Messages,
+              std::vector<QString>{QStringLiteral(
+                  "error: ファイルを保存することができませんでした。\nディスクの空きが足りません")});
+    EXPECT_EQ(f.FileName(), QStringLiteral("untitled.txt"));
+    EXPECT_TRUE(f.Editor().Edited());
+    ExpectReleased();
+    // A folder the user may not write (root writes everywhere).
+    const QString locked = Path("locked");
+    QDir(Dir.path()).mkdir(QStringLiteral("locked"));
+    ::chmod(locked.toLocal8Bit().constData(), 0500);
+    if (::access(locked.toLocal8Bit().constData(), W_OK) != 0) {
+        Dialogs->Messages.clear();
+        Dialogs->SaveNames = {locked + QStringLiteral("/a.txt")};
+        EXPECT_FALSE(f.FileSaveAs1Execute());
+        EXPECT_EQ(Dialogs->Messages,
+                  std::vector<QString>{QStringLiteral(
+                      "error: ファイルを保存することができませんでした。\n書き込みが許可されていません")});
+    }
+    ::chmod(locked.toLocal8Bit().constData(), 0700);
+
+    struct Case {
+        int err;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{EACCES, "書き込みが許可されていません"}, Case{EPERM, "書き込みが許可されていません"},
+          Case{EROFS, "書き込みが許可されていません"}, Case{ENOSPC, "ディスクの空きが足りません"},
+          Case{EDQUOT, "ディスクの空きが足りません"}, Case{ENAMETOOLONG, "ファイル名が長すぎます"},
+          Case{EISDIR, "同じ名前のフォルダがあります"}, Case{EIO, nullptr}}) {
+        SCOPED_TRACE(c.err);
+        const std::system_error e(c.err, std::generic_category(), "cannot save /x");
+        // Others keep the system's own words.
+        const QString reason =
+            c.reason ? QString::fromUtf8(c.reason) : QString::fromLocal8Bit(std::strerror(c.err));
+        EXPECT_EQ(SaveFailureText(e), TFormMain::SaveFailedText() + QLatin1Char('\n') + reason);
+    }
 }
 
 TEST_F(FilesTest, SaveOfANewDocumentAsksForANameAndCancellingKeepsUntitled) {
@@ -184,7 +286,7 @@ TEST_F(FilesTest, SaveOfANewDocumentAsksForANameAndCancellingKeepsUntitled) {
     EXPECT_EQ(ReadBytes(n), "abc");
     EXPECT_EQ(f.FileName(), n);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("KolmEditor - ") + n);
-    EXPECT_EQ(f.History().Paths(), QStringList{n});
+    EXPECT_EQ(f.History().Paths(), ByteNames({n}));
     EXPECT_EQ(Copies->Current, n);
     EXPECT_FALSE(f.Editor().Edited());
 }
@@ -303,7 +405,7 @@ TEST_F(FilesTest, DroppedFiles) {
     drop(a);
     EXPECT_EQ(f.FileName(), a);
     drop(b);
-    EXPECT_EQ(Copies->Started, QStringList{b});
+    EXPECT_EQ(Copies->Started, ByteNames({b}));
     EXPECT_EQ(f.FileName(), a);
     ExpectReleased();
 }

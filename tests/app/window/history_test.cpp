@@ -32,7 +32,7 @@ TEST_F(HistoryTest, ALoadedFileMovesToTheTop) {
     Dialogs->OpenNames = {b, a};
     f.FileCloseOpen1Execute();
     f.FileCloseOpen1Execute();
-    EXPECT_EQ(f.History().Paths(), (QStringList{a, b}));
+    EXPECT_EQ(f.History().Paths(), ByteNames({a, b}));
     const auto items = f.History().ItemActions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_TRUE(items[0]->text().startsWith(QStringLiteral("&0 ")));
@@ -61,7 +61,7 @@ TEST_F(HistoryTest, AtMostTwentySixItemsWithTheirAccelerators) {
     EXPECT_EQ(acc.size(), 26u);
     // Adding a file keeps at most what was shown; History26 is gone.
     const QString a = MakeFile("a.txt");
-    f.LoadDocument(a);
+    f.LoadDocument(Bytes(a));
     EXPECT_EQ(f.History().Paths().size(), 26);
     EXPECT_EQ(f.History().Paths().value(0), a);
     EXPECT_EQ(StoredHistory().size(), 26u);
@@ -90,7 +90,7 @@ TEST_F(HistoryTest, TheNewDocumentIsNeverStored) {
     Type("x");
     Dialogs->SaveNames = {Path("named.txt")};
     f.FileSaveAs1Execute();
-    EXPECT_EQ(f.History().Paths(), QStringList{Path("named.txt")});
+    EXPECT_EQ(f.History().Paths(), ByteNames({Path("named.txt")}));
 }
 
 TEST_F(HistoryTest, LongPathsAreShortenedInTheMiddle) {
@@ -135,7 +135,7 @@ TEST_F(HistoryTest, Clicks) {
     EXPECT_EQ(Dialogs->Beeps, 1);
     EXPECT_EQ(f.History().Paths().size(), 3); // the entry stays
     f.History().ItemActions()[2]->trigger(); // a window with text: another copy
-    EXPECT_EQ(Copies->Started, QStringList{b});
+    EXPECT_EQ(Copies->Started, ByteNames({b}));
 }
 
 } // namespace

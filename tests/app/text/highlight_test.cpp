@@ -236,6 +236,18 @@ const TQuoteCase kQuoteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, QuoteRows, ::testing::ValuesIn(kQuoteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The quote colour is a row's own: a folded quoted paragraph shows it on the rows that start
+// with a quote mark, as the help says.
+TEST_F(HighlightTest, QuoteColourGoesByRowsNotParagraphs) {
+    SetRows(ed, "> a quoted para|graph that folds |> twice\r|plain");
+    std::vector<bool> quoted;
+    for (int r = 0; r < ed.RowCount(); ++r) {
+        hl.EditorDrawLine(r);
+        quoted.push_back(ed.RowAttr(r).Color == hl.Options().ColQuote);
+    }
+    EXPECT_EQ(quoted, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(HighlightTest, QuoteColouringOffGivesTheFontColour) {
     hl.Options().DspQuote = false;
     SetRows(ed, "> quoted");

@@ -123,6 +123,13 @@ std::size_t FirstBreak(std::string_view s) {
     return npos;
 }
 
+// Whether a link may run on past the end of s: its last character is a single link byte (the
+// second byte of a double-byte character may look like a letter, but its character is a break).
+bool LinkRunsOn(std::string_view s) {
+    return !s.empty() && !IsLinkBreak(static_cast<unsigned char>(s.back())) &&
+           !cp932::IsTrailByte(s, s.size() - 1);
+}
+
 // Start of the character that holds the last break of s, npos when s has none.
 std::size_t LastBreakStart(std::string_view s) {
     for (std::size_t i = s.size(); i-- > 0;)
@@ -256,7 +263,7 @@ std::string_view THighlighter::LinkText(int index, std::size_t& at) {
     // On to the first break after it (the CR that ends the paragraph is one).
     int last = index;
     std::size_t lastTo = row.size();
-    if (!row.empty() && !IsLinkBreak(static_cast<unsigned char>(row.back()))) {
+    if (LinkRunsOn(row)) {
         for (std::size_t reach = 0; last + 1 < FEd.RowCount() && reach < kLinkReach;) {
             const std::string& next = FEd.Rows(last + 1);
             const std::size_t b = FirstBreak(next);
@@ -324,7 +331,7 @@ void THighlighter::EditorBeforeChange(int index, std::string_view newText) {
     // or after the change, may join or part a link of the rows before or after it. Those rows
     // are repainted as far as the link characters run on, up to the reach of a link.
     auto linkByte = [](std::string_view s, bool front) {
-        return !s.empty() && !IsLinkBreak(static_cast<unsigned char>(front ? s.front() : s.back()));
+        return front ? !s.empty() && !IsLinkBreak(static_cast<unsigned char>(s.front())) : LinkRunsOn(s);
     };
     if (linkByte(row, true) || linkByte(newText, true)) {
         std::size_t reach = 0;

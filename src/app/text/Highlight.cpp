@@ -329,11 +329,12 @@ void THighlighter::EditorBeforeChange(int index, std::string_view newText) {
     const std::string& row = FEd.Rows(index);
     // Links run over the folds of a paragraph: a link character at the row's start or end, before
     // or after the change, may join or part a link of the rows before or after it. Those rows
-    // are repainted as far as the link characters run on, up to the reach of a link.
+    // are repainted as far as the link characters run on, up to the reach of a link. With links
+    // off their entries draw as plain text, so nothing shows a change.
     auto linkByte = [](std::string_view s, bool front) {
         return front ? !s.empty() && !IsLinkBreak(static_cast<unsigned char>(s.front())) : LinkRunsOn(s);
     };
-    if (linkByte(row, true) || linkByte(newText, true)) {
+    if (FOptions.DspURL && (linkByte(row, true) || linkByte(newText, true))) {
         std::size_t reach = 0;
         for (int r = index - 1; r >= 0 && reach < kLinkReach; --r) {
             const std::string& t = FEd.Rows(r);
@@ -343,7 +344,7 @@ void THighlighter::EditorBeforeChange(int index, std::string_view newText) {
             reach += std::max<std::size_t>(t.size(), 1);
         }
     }
-    if (linkByte(row, false) || linkByte(newText, false)) {
+    if (FOptions.DspURL && (linkByte(row, false) || linkByte(newText, false))) {
         std::size_t reach = 0;
         for (int r = index + 1; r < FEd.RowCount() && reach < kLinkReach; ++r) {
             const std::string& t = FEd.Rows(r);

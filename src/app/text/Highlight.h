@@ -76,7 +76,8 @@ public:
     const THighlightOptions& Options() const { return FOptions; }
 
     // OnDrawLine: soft tabs, the row colour of quoted rows, tag colours in HTML files, URL and mail
-    // colours. Works on the row's text, its record and its per-byte entries only.
+    // colours. Writes the row's text, its record and its per-byte entries only; for links folded
+    // over its ends it reads the rows around it in its paragraph (a bounded stretch).
     void EditorDrawLine(int index);
     // OnBeforeChange, with the row's coming text: drops the row's per-byte entries while they may
     // hold link colours, and marks for repainting the rows of its paragraph whose links may change.

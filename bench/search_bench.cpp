@@ -1,5 +1,5 @@
-// Find and replace over the 100 MB sample (loaded with flags 0, fold mode none), and the
-// draw-line handler alone for one screen of link-rich rows.
+// Find and replace over the 100 MB sample (loaded with flags 0, fold mode none), the draw-line
+// handler alone for one screen of link-rich rows, and the highlighter on a 10 MB paragraph.
 #include <app/text/Highlight.h>
 #include <app/text/Search.h>
 #include <editor/core/REDaruCore.h>
@@ -143,5 +143,60 @@ void BM_DrawLineScreenOfLinksHtml(benchmark::State& state) {
     DrawScreen(state, "/home/u/page.html");
 }
 BENCHMARK(BM_DrawLineScreenOfLinksHtml)->Unit(benchmark::kMicrosecond);
+
+// A 10 MB paragraph folded at 60 columns: prose with links, or one run of letters that any link
+// could run through (the worst case for finding the ends of a folded link).
+std::string HugeParagraph(bool letters) {
+    const std::string prose = "\x8E\x51\x8F\xC6: https://example.co.jp/docs/guide/index.html?lang=ja "
+                              "\x82\xF0\x8C\xA9\x82\xC4 taro.yamada@example.com \x82\xDC\x82\xC5\x81\x42 ";
+    std::string text;
+    while (text.size() < 10'000'000)
+        text += letters ? std::string(100, 'a') : prose;
+    return text + "\r\n";
+}
+
+void LoadFolded(TREDaruCore& ed, const std::string& bytes) {
+    ed.SetOptions(kolm::aoAutoFormat | kolm::aoWordWrap);
+    ed.SetDefWrapPos(60);
+    ed.LoadFromBytes(bytes, kolm::lfFold);
+}
+
+struct TNoOpener : IUrlOpener {
+    void Open(const std::string&) override {}
+};
+
+// One screen (50 rows) from the middle of the paragraph, drawn again and again as repaints do.
+void BM_DrawLineScreenOfHugeParagraph(benchmark::State& state) {
+    TREDaruCore ed;
+    LoadFolded(ed, HugeParagraph(state.range(0) != 0));
+    TNoOpener opener;
+    THighlighter hl(ed, opener);
+    const int top = ed.RowCount() / 2;
+    for (auto _ : state) {
+        for (int r = top; r < top + 50; ++r)
+            hl.EditorDrawLine(r);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(state.range(0) ? "letters only" : "prose with links");
+    state.counters["rows"] = ed.RowCount();
+}
+BENCHMARK(BM_DrawLineScreenOfHugeParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Loading and folding the paragraph with the highlighter's before-change handler assigned, as the
+// window has it: every row the fold writes passes through the handler.
+void BM_LoadHugeParagraphWithHighlighter(benchmark::State& state) {
+    const std::string bytes = HugeParagraph(state.range(0) != 0);
+    TREDaruCore ed;
+    TNoOpener opener;
+    THighlighter hl(ed, opener);
+    ed.OnBeforeChange = [&hl](int index, std::string& newLine, bool&) {
+        hl.EditorBeforeChange(index, newLine);
+    };
+    for (auto _ : state)
+        LoadFolded(ed, bytes);
+    state.SetLabel(state.range(0) ? "letters only" : "prose with links");
+    state.counters["rows"] = ed.RowCount();
+}
+BENCHMARK(BM_LoadHugeParagraphWithHighlighter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -285,6 +285,11 @@ private:
     void DrawLeftMargin(QPainter& p, int row, int y, std::string aStr);
     void DrawCaretAndOverlays(QPainter& p, const QRegion& region);
     void DrawPreedit(QPainter& p);
+    // Cell of each UTF-16 unit of the composition (the second of a pair shares the first's) and
+    // of its end: from the caret, folded like text onto the rows below.
+    std::vector<TPoint> PreeditPlaces() const;
+    // Repaints the rows the composition covers.
+    void RequestPreeditRepaint();
     void FlushRun(QPainter& p, TRowContext& rc);
     void DrawRowGlyphs(QPainter& p, TRowContext& rc);
     // Draws characters (pixel x, code) on the row whose top is y; x0..x1 is the span for

@@ -527,21 +527,20 @@ void TREDaru::EscapeChar() {
 void TREDaru::CancelComposition() {
     if (FPreedit.isEmpty()) return;
     if (QInputMethod* im = QGuiApplication::inputMethod()) im->reset();
+    RequestPreeditRepaint();
     FPreedit.clear();
     FPreeditCursor = 0;
     FPreeditHiStart = -1;
-    RequestRowRepaint(FCore.CaretPos().Y);
 }
 
 void TREDaru::inputMethodEvent(QInputMethodEvent* e) {
-    const TPoint caret = FCore.CaretPos();
+    RequestPreeditRepaint(); // the rows the old composition covered
     if (!e->commitString().isEmpty()) {
         // One insertion, one undo group; the document is untouched before the commit.
         FPreedit.clear();
         FCore.NewUndoGroup();
         if (!FCore.ReadOnly()) InsertTyped(e->commitString());
     }
-    const QString old = FPreedit;
     FPreedit = e->preeditString();
     FPreeditCursor = FPreedit.size();
     FPreeditHiStart = -1;
@@ -558,10 +557,7 @@ void TREDaru::inputMethodEvent(QInputMethodEvent* e) {
             }
         }
     }
-    if (!old.isEmpty() || !FPreedit.isEmpty()) {
-        RequestRowRepaint(caret.Y);
-        RequestRowRepaint(FCore.CaretPos().Y);
-    }
+    RequestPreeditRepaint();
     InvalidateCaret();
     if (QInputMethod* im = QGuiApplication::inputMethod()) im->update(Qt::ImCursorRectangle);
     e->accept();
@@ -576,7 +572,8 @@ QVariant TREDaru::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImCursorRectangle: {
         QRect r = CaretRect();
         if (r.isEmpty()) {
-            const QPoint pt = CellToPoint(caret);
+            const QPoint pt =
+                CellToPoint(FPreedit.isEmpty() ? caret : PreeditPlaces()[std::size_t(FPreeditCursor)]);
             r = QRect(pt.x(), pt.y(), 2, FMetrics.CharHeight);
         }
         r.setHeight(FMetrics.RowHeight);

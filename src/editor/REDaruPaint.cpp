@@ -705,43 +705,84 @@ QRect TREDaru::CaretRect() const {
     if (!hasFocus() || FCaretSuppressed || FCore.UpdateLocked()) return {};
     const TPoint caret = FCore.CaretPos();
     if (caret.Y < 0 || (caret.Y >= FCore.RowCount() && !FCore.HasOption(aoFreeCaret))) return {};
-    QPoint pt = CellToPoint(caret);
-    if (!FPreedit.isEmpty()) {
-        int cells = 0;
-        for (int i = 0; i < FPreeditCursor && i < FPreedit.size(); ++i) {
-            const QChar q = FPreedit[i];
-            if (q.isLowSurrogate()) continue;
-            const char16_t u = q.unicode();
-            const auto enc = cp932::FromUtf16(std::u16string_view(&u, 1));
-            cells += enc.unmappable ? (u >= 0x1100 ? 2 : 1) : int(enc.bytes.size());
-        }
-        pt.rx() += cells * FMetrics.CharWidth;
-    }
+    const QPoint pt = CellToPoint(FPreedit.isEmpty() ? caret : PreeditPlaces()[std::size_t(FPreeditCursor)]);
     if (!FTextRect.Contains(pt.x(), pt.y())) return {};
     const int ch = FMetrics.CharHeight;
     const int w = FCaretShapeInsert || !FPreedit.isEmpty() ? 2 : FCaretShapeWide ? ch : ch / 2;
     return QRect(pt.x(), pt.y(), std::max(1, w), ch);
 }
 
-void TREDaru::DrawPreedit(QPainter& p) {
+namespace {
+
+// The code point of the character at u[i] and how many units it takes.
+std::pair<char32_t, std::size_t> CodePointAt(std::u16string_view u, std::size_t i) {
+    if (QChar::isHighSurrogate(u[i]) && i + 1 < u.size() && QChar::isLowSurrogate(u[i + 1]))
+        return {QChar::surrogateToUcs4(u[i], u[i + 1]), 2};
+    return {u[i], 1};
+}
+
+// Cells a character of the composition takes: as many as its code page 932 bytes, or, for a
+// character the code page lacks, two when it is wide.
+int PreeditCells(std::u16string_view units, char32_t cp) {
+    const auto enc = cp932::FromUtf16(units);
+    return enc.unmappable ? (cp >= 0x1100 ? 2 : 1) : int(enc.bytes.size());
+}
+
+} // namespace
+
+std::vector<TPoint> TREDaru::PreeditPlaces() const {
     const TPoint caret = FCore.CaretPos();
-    const QPoint origin = CellToPoint(caret);
-    const int cw = FMetrics.CharWidth, y = origin.y();
+    // The composition folds like the text it becomes: at the row's wrap column while folding, and
+    // never past the right edge of the text area; further rows start at the row's indent.
+    int limit = FCore.LeftCol() + FCore.VisibleColCount();
+    int lineStart = FCore.LeftCol();
+    const bool row = caret.Y >= 0 && caret.Y < FCore.RowCount();
+    if (FCore.HasOption(aoAutoFormat)) {
+        const int wrap = row ? FCore.RowAttr(caret.Y).WrapPos : FCore.DefWrapPos();
+        if (wrap > 0) limit = std::min(limit, wrap);
+    }
+    if (row) lineStart = std::max(lineStart, int(FCore.RowAttr(caret.Y).Indent));
+    limit = std::max(limit, lineStart + 2); // room for a wide character on every row
+
+    const std::u16string_view u(reinterpret_cast<const char16_t*>(FPreedit.utf16()),
+                                std::size_t(FPreedit.size()));
+    std::vector<TPoint> places(u.size() + 1);
+    TPoint at = caret;
+    for (std::size_t i = 0; i < u.size();) {
+        const auto [cp, units] = CodePointAt(u, i);
+        const int cells = PreeditCells(u.substr(i, units), cp);
+        if (at.X + cells > limit && at.X > lineStart) at = {lineStart, at.Y + 1};
+        for (std::size_t k = 0; k < units; ++k)
+            places[i + k] = at;
+        at.X += cells;
+        i += units;
+    }
+    places[u.size()] = at;
+    return places;
+}
+
+void TREDaru::RequestPreeditRepaint() {
+    if (FPreedit.isEmpty()) return;
+    const std::vector<TPoint> places = PreeditPlaces();
+    for (int r = places.front().Y; r <= places.back().Y; ++r)
+        RequestRowRepaint(r);
+}
+
+void TREDaru::DrawPreedit(QPainter& p) {
+    const int cw = FMetrics.CharWidth;
     TCellFont& f = FontFor(0);
     const QColor fg = Resolve(FCore.FontColor()), bg = Resolve(FCore.Color());
     const QColor hiFg = Resolve(FColSelText), hiBg = Resolve(FColSelBrush);
     p.setClipRect(FTextRect.ToQRect());
-    int x = origin.x();
-    const std::u16string u(reinterpret_cast<const char16_t*>(FPreedit.utf16()), std::size_t(FPreedit.size()));
-    for (std::size_t i = 0; i < u.size(); ++i) {
-        char32_t cp = u[i];
-        std::size_t units = 1;
-        if (QChar::isHighSurrogate(u[i]) && i + 1 < u.size() && QChar::isLowSurrogate(u[i + 1])) {
-            cp = QChar::surrogateToUcs4(u[i], u[i + 1]);
-            units = 2;
-        }
-        const auto enc = cp932::FromUtf16(std::u16string_view(u.data() + i, units));
-        const int cells = enc.unmappable ? (cp >= 0x1100 ? 2 : 1) : int(enc.bytes.size());
+    const std::vector<TPoint> places = PreeditPlaces();
+    const std::u16string_view u(reinterpret_cast<const char16_t*>(FPreedit.utf16()),
+                                std::size_t(FPreedit.size()));
+    for (std::size_t i = 0; i < u.size();) {
+        const auto [cp, units] = CodePointAt(u, i);
+        const auto enc = cp932::FromUtf16(u.substr(i, units));
+        const int cells = PreeditCells(u.substr(i, units), cp);
+        const QPoint origin = CellToPoint(places[i]);
+        const int x = origin.x(), y = origin.y();
         const bool hi =
             FPreeditHiStart >= 0 && int(i) >= FPreeditHiStart && int(i) < FPreeditHiStart + FPreeditHiLength;
         const TStyle st{hi ? hiFg : fg, hi ? hiBg : bg, fsUnderline};
@@ -766,8 +807,7 @@ void TREDaru::DrawPreedit(QPainter& p) {
             }
             p.fillRect(x, y + FMetrics.Ascent + 1, cells * cw, 1, st.Fg);
         }
-        x += cells * cw;
-        i += units - 1;
+        i += units;
     }
     p.setClipping(false);
 }

@@ -44,7 +44,7 @@ void THighlightBinding::Bind() {
     core.OnBeforeChange = [self, prevBefore](int index, std::string& newLine, bool& canModify) {
         if (prevBefore) prevBefore(index, newLine, canModify);
         if (!canModify) return;
-        if (auto b = self.lock()) (*b)->FHighlighter.EditorBeforeChange(index);
+        if (auto b = self.lock()) (*b)->FHighlighter.EditorBeforeChange(index, newLine);
     };
 
     // The widget has already selected the double-clicked run of link bytes.

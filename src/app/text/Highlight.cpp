@@ -110,6 +110,35 @@ bool IsMailChar(unsigned char b) {
            (b != 0 && std::string_view("#$%&+-./@[_~").find(char(b)) != npos);
 }
 
+namespace {
+
+// A byte that no URL or mail address runs through: links on either side of it never meet.
+bool IsLinkBreak(unsigned char b) {
+    return !IsUrlChar(b) && !IsMailChar(b);
+}
+
+std::size_t FirstBreak(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (IsLinkBreak(static_cast<unsigned char>(s[i]))) return i;
+    return npos;
+}
+
+// Whether a link may run on past the end of s: its last character is a single link byte (the
+// second byte of a double-byte character may look like a letter, but its character is a break).
+bool LinkRunsOn(std::string_view s) {
+    return !s.empty() && !IsLinkBreak(static_cast<unsigned char>(s.back())) &&
+           !cp932::IsTrailByte(s, s.size() - 1);
+}
+
+// Start of the character that holds the last break of s, npos when s has none.
+std::size_t LastBreakStart(std::string_view s) {
+    for (std::size_t i = s.size(); i-- > 0;)
+        if (IsLinkBreak(static_cast<unsigned char>(s[i]))) return cp932::IsTrailByte(s, i) ? i - 1 : i;
+    return npos;
+}
+
+} // namespace
+
 int FirstUrlPos(std::string_view s) {
     const std::size_t p = FirstUrlFrom(s, 0);
     return p == npos ? 0 : int(p) + 1;
@@ -206,49 +235,144 @@ void THighlighter::HtmlRow(int index, std::string_view row) {
             list[k] = comment;
 }
 
+// A link is taken to be at most this long. The text that decides a row's link colours is looked
+// for in the rows around it only this far, so painting a row of a huge paragraph reads about
+// twice this besides the row itself. A longer run of link characters is, for the rows it reaches,
+// taken to start this far back.
+constexpr std::size_t kLinkReach = 2048;
+
+std::string_view THighlighter::LinkText(int index, std::size_t& at) {
+    const std::string& row = FEd.Rows(index);
+    // Back to the last break before the row (the CR that ends the paragraph before is one).
+    int first = index;
+    std::size_t firstFrom = 0;
+    for (std::size_t reach = 0; first > 0 && reach < kLinkReach;) {
+        const std::string& prev = FEd.Rows(first - 1);
+        const std::size_t b = LastBreakStart(prev);
+        if (b != npos) {
+            const std::size_t after = b + cp932::CharLenAt(prev, b);
+            if (after < prev.size()) {
+                --first;
+                firstFrom = after;
+            }
+            break;
+        }
+        --first;
+        reach += std::max<std::size_t>(prev.size(), 1);
+    }
+    // On to the first break after it (the CR that ends the paragraph is one).
+    int last = index;
+    std::size_t lastTo = row.size();
+    if (LinkRunsOn(row)) {
+        for (std::size_t reach = 0; last + 1 < FEd.RowCount() && reach < kLinkReach;) {
+            const std::string& next = FEd.Rows(last + 1);
+            const std::size_t b = FirstBreak(next);
+            if (b == 0) break;
+            ++last;
+            lastTo = b == npos ? next.size() : b;
+            if (b != npos) break;
+            reach += std::max<std::size_t>(next.size(), 1);
+        }
+    }
+    at = 0;
+    if (first == index && last == index) return row;
+    FLinkText.clear();
+    for (int r = first; r <= last; ++r) {
+        const std::string& t = FEd.Rows(r);
+        const std::size_t from = r == first && r != index ? firstFrom : 0;
+        const std::size_t to = r == last && r != index ? lastTo : t.size();
+        if (r == index) at = FLinkText.size();
+        FLinkText.append(t, from, to - from);
+    }
+    return FLinkText;
+}
+
 void THighlighter::Links(int index, std::string_view row) {
     const std::uint8_t active = FOptions.DspURL ? 1 : 0;
-    const std::size_t len = row.size();
+    std::size_t at = 0;
+    const std::string_view text = LinkText(index, at);
+    const std::size_t len = text.size(), end = at + row.size();
     TColAttrList* list = nullptr;
-    auto entries = [&]() -> TColAttrList& {
+    auto put = [&](std::size_t k, const TColAttr& e) {
+        if (k < at || k >= end) return;
         if (!list) list = &FEd.ColAttr(index);
-        return *list;
+        (*list)[k - at] = e;
     };
 
     const TColAttr url{FOptions.ColURL, fsUnderline, active};
-    for (std::size_t offset = 0, u; (u = FirstUrlFrom(row, offset)) != npos;) {
+    for (std::size_t offset = 0, u; (u = FirstUrlFrom(text, offset)) != npos && u < end;) {
         std::size_t k = u;
-        while (k < len && IsUrlChar(static_cast<unsigned char>(row[k])))
-            entries()[k++] = url;
+        while (k < len && IsUrlChar(static_cast<unsigned char>(text[k])))
+            put(k++, url);
         offset = k;
     }
 
     // Each "@" with address characters before it colours the address around it; the search for
     // the next "@" starts after the address (or after an "@" that had none before it).
     const TColAttr mail{FOptions.ColMail, fsUnderline, active};
-    for (std::size_t start = 0, a; (a = cp932::Find(row, "@", start)) != npos;) {
+    for (std::size_t start = 0, a; (a = cp932::Find(text, "@", start)) != npos;) {
         std::size_t j = a;
-        while (j > start && IsMailChar(static_cast<unsigned char>(row[j - 1])) &&
-               !cp932::IsTrailByte(row, j - 1))
-            entries()[--j] = mail;
+        while (j > start && IsMailChar(static_cast<unsigned char>(text[j - 1])) &&
+               !cp932::IsTrailByte(text, j - 1))
+            put(--j, mail);
         std::size_t k = a;
         if (j < a) {
-            while (k < len && IsMailChar(static_cast<unsigned char>(row[k])))
-                entries()[k++] = mail;
+            while (k < len && IsMailChar(static_cast<unsigned char>(text[k])))
+                put(k++, mail);
         }
         start = k + 1;
         if (start > len) break;
     }
 }
 
-void THighlighter::EditorBeforeChange(int index) {
+void THighlighter::EditorBeforeChange(int index, std::string_view newText) {
     const std::string& row = FEd.Rows(index);
+    // Links run over the folds of a paragraph: a link character at the row's start or end, before
+    // or after the change, may join or part a link of the rows before or after it. Those rows
+    // are repainted as far as the link characters run on, up to the reach of a link. With links
+    // off their entries draw as plain text, so nothing shows a change.
+    auto linkByte = [](std::string_view s, bool front) {
+        return front ? !s.empty() && !IsLinkBreak(static_cast<unsigned char>(s.front())) : LinkRunsOn(s);
+    };
+    if (FOptions.DspURL && (linkByte(row, true) || linkByte(newText, true))) {
+        std::size_t reach = 0;
+        for (int r = index - 1; r >= 0 && reach < kLinkReach; --r) {
+            const std::string& t = FEd.Rows(r);
+            if (!linkByte(t, false)) break;
+            FEd.MarkDirty(r);
+            if (FirstBreak(t) != npos) break;
+            reach += std::max<std::size_t>(t.size(), 1);
+        }
+    }
+    if (FOptions.DspURL && (linkByte(row, false) || linkByte(newText, false))) {
+        std::size_t reach = 0;
+        for (int r = index + 1; r < FEd.RowCount() && reach < kLinkReach; ++r) {
+            const std::string& t = FEd.Rows(r);
+            if (!linkByte(t, true)) break;
+            FEd.MarkDirty(r);
+            if (FirstBreak(t) != npos) break;
+            reach += std::max<std::size_t>(t.size(), 1);
+        }
+    }
     if (FOptions.DspURL && FirstUrlPos(row) > 0) FEd.ClearColAttr(index);
     if (cp932::Contains(row, "@")) FEd.ClearColAttr(index);
 }
 
 void THighlighter::EditorDblClick() {
     if (const auto location = LinkToOpen(FEd.SelText(), FOptions)) FOpener.Open(*location);
+}
+
+// A link folded over the row's start or end colours its first or last byte.
+bool THighlighter::FoldedLink(int row) const {
+    const TColAttrList* list = FEd.RowAttr(row).ColAttr.get();
+    const std::size_t n = FEd.Rows(row).size();
+    if (!list || n == 0) return false;
+    auto link = [&](std::size_t i) {
+        const TColAttr e = list->Get(i);
+        return e.Active == 1 && (e.Style & fsUnderline) != 0 &&
+               (e.Color == FOptions.ColURL || e.Color == FOptions.ColMail);
+    };
+    return link(0) || link(n - 1);
 }
 
 TLinkCursor THighlighter::EditorMouseMove(bool leftButtonDown, int x, int y, const TCellGeometry& g) const {
@@ -258,8 +382,10 @@ TLinkCursor THighlighter::EditorMouseMove(bool leftButtonDown, int x, int y, con
     const int col = (x - g.LeftMgn) / std::max(g.CharWidth, 1) + FEd.LeftCol();
     if (row < 0 || row >= FEd.RowCount()) return TLinkCursor::Unchanged;
     const std::string& text = FEd.Rows(row);
-    const bool hasUrl = FirstUrlPos(text) > 0;
-    const bool hasMail = cp932::Contains(text, "@");
+    // A row that a folded link only passes through holds it as well as the row with its prefix.
+    const bool folded = FoldedLink(row);
+    const bool hasUrl = folded || FirstUrlPos(text) > 0;
+    const bool hasMail = folded || cp932::Contains(text, "@");
     if (!hasUrl && !hasMail) return TLinkCursor::Unchanged;
     if (col > 0) {
         const int offset = FEd.CaretPosToTextPos({col, row});

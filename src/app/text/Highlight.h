@@ -76,10 +76,12 @@ public:
     const THighlightOptions& Options() const { return FOptions; }
 
     // OnDrawLine: soft tabs, the row colour of quoted rows, tag colours in HTML files, URL and mail
-    // colours. Works on the row's text, its record and its per-byte entries only.
+    // colours. Writes the row's text, its record and its per-byte entries only; for links folded
+    // over its ends it reads the rows around it in its paragraph (a bounded stretch).
     void EditorDrawLine(int index);
-    // OnBeforeChange: drops the row's per-byte entries while they may hold link colours.
-    void EditorBeforeChange(int index);
+    // OnBeforeChange, with the row's coming text: drops the row's per-byte entries while they may
+    // hold link colours, and marks for repainting the rows of its paragraph whose links may change.
+    void EditorBeforeChange(int index, std::string_view newText);
     // OnDblClick, after the editor selected the double-clicked run: opens a selected link.
     void EditorDblClick();
     // OnMouseMove: the cursor for the mouse at client position (x, y).
@@ -89,10 +91,15 @@ private:
     void QuoteRow(int index, std::string_view row);
     void HtmlRow(int index, std::string_view row);
     void Links(int index, std::string_view row);
+    // The text of the row's paragraph that decides its link colours: the row, with the rows
+    // around it up to the nearest break either way; the row starts at `at` in it.
+    std::string_view LinkText(int index, std::size_t& at);
+    bool FoldedLink(int row) const;
 
     TREDaruCore& FEd;
     IUrlOpener& FOpener;
     THighlightOptions FOptions;
+    std::string FLinkText;
 };
 
 } // namespace kolm::app

@@ -66,6 +66,10 @@ public:
     const std::string& Rows(int index) const;
     void SetRow(int index, const std::string& s);
     TRowAttr& RowAttr(int index);
+    const TRowAttr& RowAttr(int index) const {
+        CheckIndex(index);
+        return FAttrs.At(std::size_t(index));
+    }
     TColAttrList& ColAttr(int index);
     void ClearColAttr(int index);
     void AppendRow(const std::string& s);

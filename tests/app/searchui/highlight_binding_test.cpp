@@ -58,6 +58,22 @@ TEST_F(HighlightBinding, DoubleClickOnALinkOpensExactlyThatLink) {
     EXPECT_TRUE(opener.opened.empty());
 }
 
+TEST_F(HighlightBinding, AFoldedLinkIsColouredOnEveryRowAndOpensWhole) {
+    Shown("see https://example.com/neko/|index.html now\r|next");
+    const QImage img = Grab();
+    const QColor url(0, 0, 255); // the default URL colour
+    EXPECT_TRUE(InkIs(img, Cells(0, 4, 25), kWhite, url));
+    EXPECT_TRUE(InkIs(img, Cells(1, 0, 10), kWhite, url)) << "the row the link is folded into";
+    EXPECT_TRUE(InkIs(img, Cells(1, 11, 3), kWhite, kBlack));
+    for (const int row : {0, 1}) {
+        opener.opened.clear();
+        DoubleClick(CellCentre(row, row == 0 ? 10 : 3));
+        EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.com/neko/index.html"}) << row;
+    }
+    Move(CellCentre(1, 3));
+    EXPECT_EQ(ed->cursor().shape(), Qt::PointingHandCursor);
+}
+
 TEST_F(HighlightBinding, HandCursorOverALinkOnly) {
     Shown("go http://example.com/ now\r|plain");
     Move(CellCentre(0, 8));

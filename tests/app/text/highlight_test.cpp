@@ -1,11 +1,14 @@
 // Link, quote and tag highlighting: which bytes of a row get which entries, the row colour of
 // quoted rows, soft tabs, and what double clicks open and where the hand cursor shows.
 #include <app/text/Highlight.h>
+#include <cp932/ByteClass.h>
 
 #include <DocFixture.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace kolm::app {
@@ -27,7 +30,9 @@ protected:
     THighlighter hl{ed, opener};
 
     void SetUp() override {
-        ed.OnBeforeChange = [this](int index, std::string&, bool&) { hl.EditorBeforeChange(index); };
+        ed.OnBeforeChange = [this](int index, std::string& newLine, bool&) {
+            hl.EditorBeforeChange(index, newLine);
+        };
     }
 
     // One letter per byte of row 0: '.' plain or inactive, 'U' URL, 'M' mail, 'T' tag,
@@ -60,6 +65,17 @@ protected:
         SetRows(ed, row);
         hl.EditorDrawLine(0);
         return Marks();
+    }
+
+    // Every row drawn, their marks joined by '|' as the rows are.
+    std::string DrawAll() {
+        std::string out;
+        for (int r = 0; r < ed.RowCount(); ++r) {
+            hl.EditorDrawLine(r);
+            if (r > 0) out += '|';
+            out += Marks(r);
+        }
+        return out;
     }
 };
 
@@ -98,6 +114,84 @@ const TLinkCase kLinkCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkColours, ::testing::ValuesIn(kLinkCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Links of a paragraph folded over several rows, drawn row by row ('|' between the rows).
+const TLinkCase kFoldedLinkCases[] = {
+    {"UrlOverTwoRows", "see https://example.com/ne|ko/index.html end\r",
+     "....UUUUUUUUUUUUUUUUUUUUUU|UUUUUUUUUUUUU....."},
+    {"UrlOverThreeRows", "http://aa|bbbbbb|cc d", "UUUUUUUUU|UUUUUU|UU.."},
+    {"PrefixCutByTheFold", "x htt|p://a b", "..UUU|UUUUU.."},
+    {"PrefixCutInItsSlashes", "http:/|/a", "UUUUUU|UU"},
+    {"MailOverTwoRows", "to taro.ya|mada@ex.jp ok", "...MMMMMMM|MMMMMMMMMM..."},
+    {"AtSignAtTheRowStart", "abc|@d.jp", "MMM|MMMMM"},
+    {"ParagraphEndStopsALink", "http://a\r|bc", "UUUUUUUU.|.."},
+    {"SpaceBeforeTheFold", "http://a |bc", "UUUUUUUU.|.."},
+    // ニ ends in j, which is no address character before the "@" on the next row.
+    {"TrailLetterBeforeTheFold", Sjis("ニ") + "|@ex.jp", "..|......"},
+};
+
+class FoldedLinkColours : public HighlightTest, public ::testing::WithParamInterface<TLinkCase> {};
+
+TEST_P(FoldedLinkColours, ColourEveryRowOfTheLink) {
+    SetRows(ed, GetParam().row);
+    EXPECT_EQ(DrawAll(), GetParam().marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FoldedLinkColours, ::testing::ValuesIn(kFoldedLinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Folding a paragraph anywhere changes none of its link colours: drawn row by row it shows what
+// it shows in one row.
+TEST_F(HighlightTest, FoldedParagraphsColourAsInOneRow) {
+    const std::vector<std::string> pieces{"http://", "https://", "ftp://",   "a",        "b",
+                                          "@",       ".",        "/",        ":",        " ",
+                                          "(",       "[",        Sjis("日"), Sjis("ニ"), "ht"};
+    std::mt19937 rng(12);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int n = 1 + int(rng() % 40);
+        for (int i = 0; i < n; ++i)
+            text += pieces[rng() % pieces.size()];
+        const std::string whole = Draw(text);
+        // Cut the paragraph into rows at character starts.
+        std::string desc;
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t len = cp932::CharLenAt(text, i);
+            if (i > 0 && rng() % 4 == 0) desc += '|';
+            desc.append(text, i, len);
+            i += len;
+        }
+        SetRows(ed, desc);
+        std::string folded = DrawAll();
+        folded.erase(std::remove(folded.begin(), folded.end(), '|'), folded.end());
+        ASSERT_EQ(folded, whole) << desc;
+    }
+}
+
+TEST_F(HighlightTest, AChangeRepaintsTheRowsALinkFoldsInto) {
+    SetRows(ed, "see abc|xyz|def|ghi.jp end\r|next");
+    DrawAll();
+    for (int r = 0; r < ed.RowCount(); ++r)
+        ed.ClearDirty(r);
+    // An "@" in the middle row makes an address of the rows around it.
+    ed.PutRow(2, "@ef", true);
+    EXPECT_TRUE(ed.IsDirty(0));
+    EXPECT_TRUE(ed.IsDirty(1));
+    EXPECT_TRUE(ed.IsDirty(3));
+    EXPECT_FALSE(ed.IsDirty(4)) << "the next paragraph";
+    EXPECT_EQ(DrawAll(), "....MMM|MMM|MMM|MMMMMM.....|....");
+}
+
+TEST_F(HighlightTest, HandCursorOverEveryRowOfAFoldedLink) {
+    SetRows(ed, "go http://ex|ample.jp/a b|x");
+    DrawAll();
+    auto at = [&](int col, int row) {
+        return hl.EditorMouseMove(false, 10 + col * 10 + 5, row * 20 + 5, {0, 10, 20, 10, false});
+    };
+    EXPECT_EQ(at(5, 0), TLinkCursor::Hand);
+    EXPECT_EQ(at(3, 1), TLinkCursor::Hand);
+    EXPECT_EQ(at(11, 1), TLinkCursor::IBeam);
+}
 
 TEST_F(HighlightTest, LinksKeepTheirColoursInactiveWhenLinksAreOff) {
     hl.Options().DspURL = false;
@@ -141,6 +235,18 @@ const TQuoteCase kQuoteCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuoteRows, ::testing::ValuesIn(kQuoteCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The quote colour is a row's own: a folded quoted paragraph shows it on the rows that start
+// with a quote mark, as the help says.
+TEST_F(HighlightTest, QuoteColourGoesByRowsNotParagraphs) {
+    SetRows(ed, "> a quoted para|graph that folds |> twice\r|plain");
+    std::vector<bool> quoted;
+    for (int r = 0; r < ed.RowCount(); ++r) {
+        hl.EditorDrawLine(r);
+        quoted.push_back(ed.RowAttr(r).Color == hl.Options().ColQuote);
+    }
+    EXPECT_EQ(quoted, (std::vector<bool>{true, false, true, false}));
+}
 
 TEST_F(HighlightTest, QuoteColouringOffGivesTheFontColour) {
     hl.Options().DspQuote = false;

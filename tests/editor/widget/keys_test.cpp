@@ -347,6 +347,37 @@ TEST_F(WidgetKeys, PreeditIsDrawnAtTheCaretAndLeavesTheDocumentAlone) {
     EXPECT_EQ(core().Rows(0), "ab\r");
 }
 
+TEST_F(WidgetKeys, ALongPreeditWrapsInsideTheTextAreaLikeText) {
+    const struct {
+        const char* name;
+        bool folding; // else the text area's right edge is the limit
+    } cases[] = {{"at the wrap column", true}, {"at the right edge", false}};
+    for (const auto& c : cases) {
+        core().SetOptions(c.folding ? core().Options() | aoAutoFormat : core().Options() & ~aoAutoFormat);
+        core().SetDefWrapPos(40);
+        const int limit = c.folding ? 40 : ed->VisibleColCount();
+        Rows(std::string(std::size_t(limit - 4), 'a') + "\r|\r|end");
+        CaretTo(limit - 4, 0);
+        const QImage before = Grab();
+        // Ten full-width characters: two fit before the limit, eight go to the next row.
+        Preedit(QStringLiteral("にほんごにゅうりょく"), 7);
+        const QImage during = Grab();
+        EXPECT_EQ(InkCount(during, Cells(0, limit + 1, 18), kWhite),
+                  InkCount(before, Cells(0, limit + 1, 18), kWhite))
+            << c.name << ": nothing past the limit";
+        EXPECT_NE(InkCount(during, Cells(0, limit - 4, 4), kWhite),
+                  InkCount(before, Cells(0, limit - 4, 4), kWhite))
+            << c.name;
+        EXPECT_EQ(InkCount(before, Cells(1, 2, 14), kWhite), 0) << c.name;
+        EXPECT_GT(InkCount(during, Cells(1, 2, 14), kWhite), 0) << c.name << ": the rest on the next row";
+        // The candidate window goes to the preedit's caret: after its seventh character.
+        const QRect r = ed->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(r.topLeft(), Cells(1, 10).topLeft()) << c.name;
+        EXPECT_TRUE(ed->TextRect().ToQRect().contains(r)) << c.name;
+        Commit(QString());
+    }
+}
+
 TEST_F(WidgetKeys, ClickCancelsAComposition) {
     Rows("abc");
     Preedit(QStringLiteral("か"), 1);

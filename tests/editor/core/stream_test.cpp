@@ -55,9 +55,8 @@ std::vector<std::string> ReferenceRows(std::string_view text, std::string* lineE
         ends.emplace_back(text.substr(start, pos - start));
     }
     if (lineEnd) {
-        const bool same = !ends.empty() && std::all_of(ends.begin(), ends.end(), [&](const std::string& e) {
-            return e == ends[0];
-        });
+        const bool same = !ends.empty() && std::all_of(ends.begin(), ends.end(),
+                                                       [&](const std::string& e) { return e == ends[0]; });
         *lineEnd = same && ends[0].size() == 1 ? ends[0] : "\r\n";
     }
     return rows;
@@ -85,7 +84,8 @@ kolm::TLineEnd ReferenceLineEnd(std::string_view in) {
 
 // The same bytes with every line end byte made `to`: a file with one kind of line end throughout.
 std::string WithLineEndsAs(std::string s, char to) {
-    std::replace_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }, to);
+    std::replace_if(
+        s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }, to);
     return s;
 }
 

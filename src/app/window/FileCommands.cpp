@@ -106,6 +106,7 @@ void TFormMain::LoadDocument(const QString& file) {
         FCopies->SetCurrentFile(QString());
         FEditor->SetEdited(false);
         SetModifiedPanel(false);
+        ShowLineEnd();
         FDocStateShown = -1;
         CommandActivate();
         throw;
@@ -127,6 +128,7 @@ void TFormMain::AfterLoad(const QString& file) {
     FModifiedShown = true;
     SetModifiedPanel(false);
     FPanels->SetText(2, TStatusPanels::CaretText(0, 0));
+    ShowLineEnd();
     FDocStateShown = -1;
     CommandActivate();
 }

@@ -173,9 +173,7 @@ TEST_F(WidgetPaint, BytesThatAreNoCharacterKeepTheirCellsAsBoxes) {
 // A NUL byte has a mark of its own: a crossed box in the mark colour, where other control bytes
 // show a plain box in the text colour.
 TEST_F(WidgetPaint, NulShowsAsACrossedBoxInTheMarkColour) {
-    Rows(std::string("a\0b\x02"
-                     "c\0",
-                     6));
+    Rows(std::string("a\0b\002c\0", 6));
     const QImage img = Grab();
     for (int col : {1, 5}) {
         EXPECT_GT(InkCount(img, Cells(0, col), kWhite), 0) << "column " << col;

@@ -5,6 +5,7 @@
 #include <app/para/ParaFrame.h>
 #include <app/searchui/HighlightBinding.h>
 #include <editor/core/AtomicFile.h>
+#include <editor/core/LineReader.h>
 
 #include <QApplication>
 #include <QFile>
@@ -38,6 +39,18 @@ void RequireRegularFile(const std::string& name) {
         throw std::system_error(errno, std::generic_category(), "cannot open " + name);
     if (!S_ISREG(st.st_mode))
         throw std::system_error(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, std::generic_category(), "cannot open " + name);
+}
+
+// The bytes with each line end (CR LF, LF CR, CR or LF, as a load reads them) made the CR that
+// ends a paragraph of inserted text; inserting drops a LF.
+std::string WithParagraphEnds(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto append = [&out](std::string&& line) { out += line; };
+    TLineReader<decltype(append)> reader(append);
+    reader.Feed(bytes);
+    reader.Finish();
+    return out;
 }
 
 } // namespace
@@ -296,7 +309,7 @@ void TFormMain::InsertFromFileExecute() {
     try {
         TBusyCursor busy;
         para::TUpdateLock lock(Core());
-        Core().InsertText(ReadWholeFile(*chosen));
+        Core().InsertText(WithParagraphEnds(ReadWholeFile(*chosen)));
     } catch (const std::exception& e) {
         ReportError(e);
     }

@@ -320,6 +320,12 @@ TEST_F(FilesTest, InsertFromFileInsertsAtTheCaretAndAFailureIsReported) {
     ASSERT_EQ(Dialogs->Messages.size(), 1u);
     EXPECT_TRUE(Dialogs->Messages[0].startsWith(QStringLiteral("error: ")));
     ExpectReleased();
+    // Each line end of the file ends a paragraph, whichever kind it is.
+    const QString lines = MakeFile("lines.txt", "one\ntwo\r\nthree\rfour\n\rfive");
+    f.Core().SetCaretPos({0, 0});
+    Dialogs->OpenNames = {lines};
+    f.InsertFromFileExecute();
+    EXPECT_EQ(Rows(), std::string("one\r|two\r|three\r|four\r|fivea") + Sjis("挿入") + "b\r|");
 }
 
 TEST_F(FilesTest, ReadmeOpensInANewCopyOrIsReportedMissing) {

@@ -229,18 +229,6 @@ std::size_t StreamSizeHint(std::istream& in) {
 
 // ---- Saving ----
 
-std::string_view LineEndBytes(TLineEnd e) {
-    switch (e) {
-    case TLineEnd::Lf:
-        return "\n";
-    case TLineEnd::Cr:
-        return "\r";
-    case TLineEnd::CrLf:
-        break;
-    }
-    return "\r\n";
-}
-
 // Emits the plain text of the rows into buf; flush(buf) is called whenever buf grows past a block
 // (never when flush is null: the whole output then stays in buf). A paragraph's CR goes out as the
 // document's line end; the formatted layout (every row a line) is written with CR LF.
@@ -248,14 +236,14 @@ template <class Flush>
 void WritePlain(const TREDaruCore& ed, const GapVector<std::string>& rows, const TAttrList& attrs,
                 std::uint8_t flags, std::string& buf, Flush* flush) {
     const int tabSize = std::max(ed.TabSize(), 1);
-    const std::string_view lineEnd = LineEndBytes((flags & sfEveryRow) ? TLineEnd::CrLf : ed.LineEnd());
+    const TLineEnd lineEnd = (flags & sfEveryRow) ? TLineEnd::CrLf : ed.LineEnd();
     bool paraStart = true;
     std::string s;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string& row = rows[i];
         const bool endsCR = !row.empty() && row.back() == CR;
         if ((flags & (sfTabToSpace | sfIndentTabs | sfIndentSpaces | sfEveryRow)) == 0) {
-            buf.append(row, 0, row.size() - (endsCR ? 1 : 0));
+            buf += row;
         } else {
             const bool prefix = paraStart || (flags & sfEveryRow);
             const int indent = std::max<int>(attrs.At(i).Indent, 0);
@@ -267,9 +255,13 @@ void WritePlain(const TREDaruCore& ed, const GapVector<std::string>& rows, const
             s += row;
             if ((flags & sfTabToSpace) && s.find(TAB) != std::string::npos) s = ed.ExpandTab(s, true);
             if ((flags & sfEveryRow) && !endsCR) s += "\r\n";
-            buf.append(s, 0, s.size() - (endsCR ? 1 : 0)); // the CR stays last when tabs expand
+            buf += s;
         }
-        if (endsCR) buf += lineEnd;
+        // The paragraph's CR (last, also after tabs were expanded) becomes the line end.
+        if (endsCR && lineEnd == TLineEnd::CrLf)
+            buf.push_back(LF);
+        else if (endsCR && lineEnd == TLineEnd::Lf)
+            buf.back() = LF;
         paraStart = endsCR;
         if (flush && buf.size() >= OutputBlock) {
             (*flush)(buf);

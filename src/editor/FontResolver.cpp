@@ -78,6 +78,7 @@ TCellFont::Entry TCellFont::Resolve(unsigned code) {
     };
     if (code < 0x100) {
         if (code == 0x20 || code == 0x01 || code == 0x09 || code == 0x0B) return store({0, 0, Kind::Blank});
+        if (code == 0) return store({0, 0, Kind::Nul});
         if (code < 0x20 || code == 0x7F) return store({0, 0, Kind::Box});
     }
     char bytes[2];

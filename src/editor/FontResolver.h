@@ -25,11 +25,11 @@ QString ResolveFontFamily(const QString& family);
 QFont ResolveFont(const QFont& requested);
 
 // Glyphs for one font and style. Characters the main font lacks come from the Japanese fallbacks;
-// bytes that are no character (and control bytes) are drawn as boxes, the marks of the display
-// form (0x01, 0x09, 0x0B) and spaces as nothing.
+// bytes that are no character (and control bytes) are drawn as boxes, NUL as a crossed box, the
+// marks of the display form (0x01, 0x09, 0x0B) and spaces as nothing.
 class TCellFont {
 public:
-    enum class Kind : std::uint8_t { Glyph, Blank, Box };
+    enum class Kind : std::uint8_t { Glyph, Blank, Box, Nul };
     struct Entry {
         std::uint32_t glyph;
         std::uint8_t font;

@@ -402,7 +402,12 @@ private:
     std::vector<quint32> FGlyphBuf;
     std::vector<QPointF> FPosBuf;
     std::vector<std::pair<int, unsigned>> FCellBuf;
-    std::vector<std::pair<int, int>> FBoxBuf;
+    struct TBox {
+        int x;
+        int cells;
+        bool crossed; // the NUL mark
+    };
+    std::vector<TBox> FBoxBuf;
 
     // Caret.
     int FLastCaretCol = -1;

@@ -112,8 +112,8 @@ void TREDaru::DrawGlyphs(QPainter& p, int y, const TStyle& st,
                 } else if (fi == 0) {
                     otherFonts = true;
                 }
-            } else if (e.kind == TCellFont::Kind::Box && fi == 0) {
-                FBoxBuf.emplace_back(x, code >= 0x100 ? 2 : 1);
+            } else if ((e.kind == TCellFont::Kind::Box || e.kind == TCellFont::Kind::Nul) && fi == 0) {
+                FBoxBuf.push_back({x, code >= 0x100 ? 2 : 1, e.kind == TCellFont::Kind::Nul});
             }
         }
         if (FGlyphBuf.empty() || !f.Valid()) continue;
@@ -130,11 +130,15 @@ void TREDaru::DrawGlyphs(QPainter& p, int y, const TStyle& st,
         if (f.FakeBold()) p.drawGlyphRun(QPointF(1, 0), run);
         if (f.FakeItalic()) p.restore();
     }
-    // Bytes that are no character keep their cells, each drawn as a box.
+    // Bytes that are no character keep their cells, each drawn as a box; a NUL's box is crossed.
     const int cw = FMetrics.CharWidth, ch = FMetrics.CharHeight;
-    for (const auto& [x, n] : FBoxBuf)
-        for (int i = 0; i < n; ++i)
-            p.drawRect(x + i * cw + 1, y + 2, std::max(1, cw - 3), std::max(1, ch - 5));
+    for (const TBox& b : FBoxBuf)
+        for (int i = 0; i < b.cells; ++i) {
+            const QRect box(b.x + i * cw + 1, y + 2, std::max(1, cw - 3), std::max(1, ch - 5));
+            p.drawRect(box);
+            if (b.crossed)
+                p.drawLine(box.left(), box.top() + box.height(), box.left() + box.width(), box.top());
+        }
     if (st.Style & fsUnderline) p.fillRect(x0, int(base) + 1, x1 - x0, 1, st.Fg);
     if (st.Style & fsStrikeOut) p.fillRect(x0, int(base) - FMetrics.Ascent / 3, x1 - x0, 1, st.Fg);
 }
@@ -570,6 +574,12 @@ void TREDaru::PaintRow(QPainter& p, int row, const QRect& paintRect) {
             continue;
         }
         if (S[std::size_t(c)] == TabFill) ++fills; // a hidden tab mark, drawn as a space
+        if (b == 0) {
+            keywordCheck();
+            alone(c, 1, 0, styleOf(TKind::Mark, c, blk)); // a NUL byte of the text
+            ++c;
+            continue;
+        }
         if ((FViewOpt & voHankana) && b >= 0x81) {
             keywordCheck();
             alone(c, 1, b, styleOf(TKind::Dependence, c, blk));

@@ -130,6 +130,12 @@ TEST(Formatter, FormatsAFileAndStandardStreams) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadBytes(dir / "again.txt"), want + "\r\n");
 
+    // Lines that end with LF alone, or CR alone, come out with CR LF all the same.
+    r = Format({"--format", "-", "-"}, "a\nb\n");
+    EXPECT_EQ(r.out, "a\r\nb\r\n\r\n");
+    r = Format({"--format", "-", "-"}, "a\rb");
+    EXPECT_EQ(r.out, "a\r\nb\r\n");
+
     // A file name that starts with a dash, after "--".
     WriteBytes(dir / "-in.txt", "x");
     r = Format({"--format", "--", dir / "-in.txt", "-"});

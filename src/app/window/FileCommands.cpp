@@ -8,6 +8,7 @@
 #include <editor/core/AtomicFile.h>
 #include <platform/FileNames.h>
 #include <platform/IniText.h>
+#include <editor/core/LineReader.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -40,6 +41,18 @@ void RequireRegularFile(const std::string& name) {
         throw std::system_error(errno, std::generic_category(), "cannot open " + name);
     if (!S_ISREG(st.st_mode))
         throw std::system_error(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, std::generic_category(), "cannot open " + name);
+}
+
+// The bytes with each line end (CR LF, LF CR, CR or LF, as a load reads them) made the CR that
+// ends a paragraph of inserted text; inserting drops a LF.
+std::string WithParagraphEnds(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto append = [&out](std::string&& line) { out += line; };
+    TLineReader<decltype(append)> reader(append);
+    reader.Feed(bytes);
+    reader.Finish();
+    return out;
 }
 
 } // namespace
@@ -112,6 +125,7 @@ void TFormMain::LoadDocument(const QByteArray& file) {
         FCopies->SetCurrentFile(QByteArray());
         FEditor->SetEdited(false);
         SetModifiedPanel(false);
+        ShowLineEnd();
         FDocStateShown = -1;
         CommandActivate();
         throw;
@@ -133,6 +147,7 @@ void TFormMain::AfterLoad(const QByteArray& file) {
     FModifiedShown = true;
     SetModifiedPanel(false);
     FPanels->SetText(2, TStatusPanels::CaretText(0, 0));
+    ShowLineEnd();
     FDocStateShown = -1;
     CommandActivate();
 }
@@ -306,7 +321,7 @@ void TFormMain::InsertFromFileExecute() {
     try {
         TBusyCursor busy;
         para::TUpdateLock lock(Core());
-        Core().InsertText(ReadWholeFile(FileNameBytes(*chosen)));
+        Core().InsertText(WithParagraphEnds(ReadWholeFile(FileNameBytes(*chosen))));
     } catch (const std::exception& e) {
         ReportError(e);
     }

@@ -112,6 +112,7 @@ void TFormMain::FormCreate() {
     FPanels->SetText(1, QString());
     FPanels->SetText(2, TStatusPanels::CaretText(0, 0));
     FPanels->SetText(3, QStringLiteral("挿入"));
+    ShowLineEnd();
     Core().SetInsertMode(true);
     CreateCommands();
 
@@ -199,6 +200,10 @@ void TFormMain::SetModifiedPanel(bool modified) {
         return;
     FModifiedShown = modified;
     FPanels->SetText(1, modified ? ModifiedText() : QString());
+}
+
+void TFormMain::ShowLineEnd() {
+    FPanels->SetText(4, TStatusPanels::LineEndText(Core().LineEnd()));
 }
 
 void TFormMain::SetJumpEnabled(bool enabled) {

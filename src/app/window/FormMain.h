@@ -170,6 +170,8 @@ private:
     void ConnectCommandObjects();
     void SetCaption();
     void SetModifiedPanel(bool modified);
+    // The document's line end, set by every load, in its panel.
+    void ShowLineEnd();
     void SetJumpEnabled(bool enabled);
     // Opens a chosen file here, in another copy, or by bringing the copy that shows it forward.
     void OpenInSomeWindow(const QByteArray& file);

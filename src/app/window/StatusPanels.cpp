@@ -7,8 +7,8 @@
 namespace kolm::window {
 
 TStatusPanels::TStatusPanels(QStatusBar* bar) {
-    static const int widths[4] = {60, 60, 120, 50};
-    for (int i = 0; i < 4; ++i) {
+    static const int widths[5] = {60, 60, 120, 50, 50};
+    for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(bar);
         l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         l->setFrameShape(QFrame::StyledPanel);
@@ -21,7 +21,8 @@ TStatusPanels::TStatusPanels(QStatusBar* bar) {
             bar->addWidget(l, 1);
         } else {
             l->setFixedWidth(widths[i]);
-            l->setAlignment(i >= 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            l->setAlignment(i == 2 || i == 3 ? Qt::AlignRight | Qt::AlignVCenter
+                                             : Qt::AlignLeft | Qt::AlignVCenter);
             bar->addPermanentWidget(l);
         }
         FPanels[std::size_t(i)] = l;
@@ -34,6 +35,18 @@ QString TStatusPanels::Text(int panel) const { return FPanels[std::size_t(panel)
 
 QString TStatusPanels::CaretText(int row, int col) {
     return QStringLiteral("%1行: %2桁").arg(row + 1).arg(col + 1);
+}
+
+QString TStatusPanels::LineEndText(TLineEnd lineEnd) {
+    switch (lineEnd) {
+    case TLineEnd::Lf:
+        return QStringLiteral("LF");
+    case TLineEnd::Cr:
+        return QStringLiteral("CR");
+    case TLineEnd::CrLf:
+        break;
+    }
+    return QStringLiteral("CRLF");
 }
 
 } // namespace kolm::window

@@ -1,7 +1,9 @@
-// The four panels of the main window's status bar: 0 the long hint, 1 "変更あり", 2 the caret
-// position, 3 insert or overwrite. Panel 0 stretches over what the others leave (the window width
-// less their 230 pixels and the frames), so it follows every resize by itself.
+// The panels of the main window's status bar: 0 the long hint, 1 "変更あり", 2 the caret position,
+// 3 insert or overwrite, 4 the line end a save writes. Panel 0 stretches over what the others leave
+// (the window width less their 280 pixels and the frames), so it follows every resize by itself.
 #pragma once
+
+#include <editor/core/Types.h>
 
 #include <QString>
 
@@ -20,9 +22,10 @@ public:
     QString Text(int panel) const;
 
     static QString CaretText(int row, int col); // from 0: "1行: 1桁"
+    static QString LineEndText(TLineEnd lineEnd); // "CRLF", "LF" or "CR"
 
 private:
-    std::array<QLabel*, 4> FPanels{};
+    std::array<QLabel*, 5> FPanels{};
 };
 
 } // namespace kolm::window

@@ -1,8 +1,11 @@
 // Splits the bytes of a plain text file into rows: CR LF, LF CR, a lone CR and a lone LF each end one
-// line (the row then ends with one CR), a NUL ends the text, and a line longer than MaxLoadLine bytes
-// comes as pieces of MaxLoadLine bytes without CR. The bytes may arrive in blocks cut anywhere; the
-// rows are the same however the input is cut, a CR LF pair across two blocks included.
+// line (the row then ends with one CR), every other byte (NUL included) is text, and a line longer
+// than MaxLoadLine bytes comes as pieces of MaxLoadLine bytes without CR. The bytes may arrive in
+// blocks cut anywhere; the rows are the same however the input is cut, a CR LF pair across two
+// blocks included. The reader also notes which kinds of line end it met.
 #pragma once
+
+#include "Types.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,15 +23,14 @@ template <class Sink> class TLineReader {
 public:
     explicit TLineReader(Sink& sink) : FSink(sink) {}
 
-    // True once a NUL was seen: later bytes are ignored.
-    bool Done() const { return FDone; }
-
     void Feed(std::string_view data) {
         const char* p = data.data();
         const char* const e = p + data.size();
-        if (FDone || p == e) return;
+        if (p == e) return;
         if (FSkip) {
-            if (*p == FSkip) ++p;
+            const bool pair = *p == FSkip;
+            if (pair) ++p;
+            NoteEnd(FSkip == '\n' ? '\r' : '\n', pair);
             FSkip = 0;
         }
         while (p < e) {
@@ -46,17 +48,13 @@ public:
                 return;
             }
             const char c = *q;
-            if (c == '\0') {
-                if (q > p || !FPending.empty()) Emit(p, q, false);
-                FPending.clear();
-                FDone = true;
-                return;
-            }
             Emit(p, q + 1, true);
             p = q + 1;
             const char partner = c == '\r' ? '\n' : '\r';
             if (p < e) {
-                if (*p == partner) ++p;
+                const bool pair = *p == partner;
+                if (pair) ++p;
+                NoteEnd(c, pair);
             } else {
                 FSkip = partner;
             }
@@ -65,21 +63,33 @@ public:
 
     // End of the input: a last line without a line end becomes a row without CR.
     void Finish() {
-        if (!FDone && !FPending.empty()) {
+        if (FSkip) {
+            NoteEnd(FSkip == '\n' ? '\r' : '\n', false);
+            FSkip = 0;
+        }
+        if (!FPending.empty()) {
             FSink(std::move(FPending));
             FPending.clear();
         }
-        FDone = true;
+    }
+
+    // After Finish: LF or CR when every line ended with that byte alone, else CR LF (also for
+    // CR LF throughout, LF CR pairs, mixed kinds and no line end at all).
+    TLineEnd LineEnd() const {
+        if (FEnds == LoneLf) return TLineEnd::Lf;
+        if (FEnds == LoneCr) return TLineEnd::Cr;
+        return TLineEnd::CrLf;
     }
 
 private:
-    static bool IsStop(char c) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        return b <= 13 && ((1u << b) & ((1u << 0) | (1u << 10) | (1u << 13))) != 0;
-    }
+    static constexpr unsigned LoneCr = 1, LoneLf = 2, Pairs = 4;
 
-    // The first NUL, CR or LF in [q, lim), or lim. Text rarely holds bytes below 14, so eight bytes
-    // are tested at once for any such byte and only a word that has one is looked at byte by byte.
+    void NoteEnd(char first, bool pair) { FEnds |= pair ? Pairs : first == '\r' ? LoneCr : LoneLf; }
+
+    static bool IsStop(char c) { return c == '\r' || c == '\n'; }
+
+    // The first CR or LF in [q, lim), or lim. Text rarely holds bytes below 14, so eight bytes are
+    // tested at once for any such byte and only a word that has one is looked at byte by byte.
     static const char* FindStop(const char* q, const char* lim) {
         constexpr std::uint64_t ones = 0x0101010101010101ull;
         while (lim - q >= 8) {
@@ -112,8 +122,8 @@ private:
 
     Sink& FSink;
     std::string FPending;
-    char FSkip = 0; // the partner of a line end that closed the previous block
-    bool FDone = false;
+    char FSkip = 0;     // the partner of a line end that closed the previous block
+    unsigned FEnds = 0; // the kinds of line end met
 };
 
 } // namespace kolm

@@ -257,6 +257,9 @@ public:
     void SaveToStream(std::ostream& out, std::uint8_t flags) const;
     std::string SaveToBytes(std::uint8_t flags) const;
     void SaveToFile(const std::string& fileName, std::uint8_t flags);
+    // Set by every load; a plain save ends each paragraph with it, except that a save of every row
+    // as its own line writes CR LF throughout.
+    TLineEnd LineEnd() const { return FLineEnd; }
 
     // ---- Checks ----
     // Throws std::logic_error naming the first broken row invariant.
@@ -328,6 +331,7 @@ private:
     std::string FPutBefore;
     bool FUpdateLock = false;
     int FMaxRowLength = 0;
+    TLineEnd FLineEnd = TLineEnd::CrLf;
     int FDirtyFrom = INT_MAX;
     // Set on a working copy that folds rows for a whole-document fold: the primitives log their calls.
     TFoldLog* FFoldLog = nullptr;

@@ -1,6 +1,6 @@
 // Loading the whole content from bytes, a stream or a file, and saving it as plain text (with the
 // options that write tabs as spaces, indents and every display row as a line) or as the control's
-// own formatted file.
+// own formatted file. A plain load notes the file's line end, and a plain save writes it back.
 #include "AtomicFile.h"
 #include "FormattedFile.h"
 #include "LineReader.h"
@@ -28,6 +28,7 @@ struct TLoadTarget {
     GapVector<std::string>& Rows;
     TAttrList& Attrs;
     int& MaxRowLength;
+    TLineEnd& LineEnd;
 
     void Push(std::string row, TRowAttr attr) {
         Rows.push_back(std::move(row));
@@ -100,10 +101,10 @@ void LoadPlainBlocks(TLoadTarget& t, std::uint8_t flags, std::size_t sizeHint, R
     TLineReader<TPlainRows> reader(sink);
     while (n > 0) {
         reader.Feed(std::string_view(buf.get(), n));
-        if (reader.Done()) break;
         n = read(buf.get(), ReadBlock);
     }
     reader.Finish();
+    t.LineEnd = reader.LineEnd();
 }
 
 void LoadPlainBytes(TLoadTarget& t, std::uint8_t flags, std::string_view bytes) {
@@ -112,6 +113,7 @@ void LoadPlainBytes(TLoadTarget& t, std::uint8_t flags, std::string_view bytes) 
     TLineReader<TPlainRows> reader(sink);
     reader.Feed(bytes);
     reader.Finish();
+    t.LineEnd = reader.LineEnd();
 }
 
 void LoadFormattedImage(TLoadTarget& t, std::string_view image) {
@@ -179,6 +181,7 @@ template <class Body> void RunLoad(TLoadTarget& t, std::uint8_t flags, Body&& bo
         t.Attrs = TAttrList();
         ed.BlkAttr().Clear();
         t.MaxRowLength = 0;
+        t.LineEnd = TLineEnd::CrLf;
         CompleteRows(t);
         ed.SetUpdateLock(lock);
         EndLoad(ed);
@@ -227,11 +230,13 @@ std::size_t StreamSizeHint(std::istream& in) {
 // ---- Saving ----
 
 // Emits the plain text of the rows into buf; flush(buf) is called whenever buf grows past a block
-// (never when flush is null: the whole output then stays in buf).
+// (never when flush is null: the whole output then stays in buf). A paragraph's CR goes out as the
+// document's line end; the formatted layout (every row a line) is written with CR LF.
 template <class Flush>
 void WritePlain(const TREDaruCore& ed, const GapVector<std::string>& rows, const TAttrList& attrs,
                 std::uint8_t flags, std::string& buf, Flush* flush) {
     const int tabSize = std::max(ed.TabSize(), 1);
+    const TLineEnd lineEnd = (flags & sfEveryRow) ? TLineEnd::CrLf : ed.LineEnd();
     bool paraStart = true;
     std::string s;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -252,7 +257,11 @@ void WritePlain(const TREDaruCore& ed, const GapVector<std::string>& rows, const
             if ((flags & sfEveryRow) && !endsCR) s += "\r\n";
             buf += s;
         }
-        if (endsCR) buf.push_back(LF);
+        // The paragraph's CR (last, also after tabs were expanded) becomes the line end.
+        if (endsCR && lineEnd == TLineEnd::CrLf)
+            buf.push_back(LF);
+        else if (endsCR && lineEnd == TLineEnd::Lf)
+            buf.back() = LF;
         paraStart = endsCR;
         if (flush && buf.size() >= OutputBlock) {
             (*flush)(buf);
@@ -312,11 +321,12 @@ void TREDaruCore::ResetContent() {
     FSel.SetActivePos({0, 0});
     FSel.Collapse();
     FMaxRowLength = 0;
+    FLineEnd = TLineEnd::CrLf;
 }
 
 void TREDaruCore::LoadFromBytes(std::string_view bytes, std::uint8_t flags) {
     ResetContent();
-    TLoadTarget t{*this, FRows, FAttrs, FMaxRowLength};
+    TLoadTarget t{*this, FRows, FAttrs, FMaxRowLength, FLineEnd};
     RunLoad(t, flags, [&] {
         if (flags & lfFormatted)
             LoadFormattedImage(t, bytes);
@@ -334,7 +344,7 @@ void TREDaruCore::LoadFromStream(std::istream& in, std::uint8_t flags) {
     }
     const std::size_t hint = StreamSizeHint(in);
     ResetContent();
-    TLoadTarget t{*this, FRows, FAttrs, FMaxRowLength};
+    TLoadTarget t{*this, FRows, FAttrs, FMaxRowLength, FLineEnd};
     RunLoad(t, flags, [&] {
         LoadPlainBlocks(t, flags, hint, [&](char* buf, std::size_t n) {
             in.read(buf, std::streamsize(n));
@@ -352,7 +362,7 @@ void TREDaruCore::LoadFromFile(const std::string& fileName, std::uint8_t flags) 
         return;
     }
     ResetContent();
-    TLoadTarget t{*this, FRows, FAttrs, FMaxRowLength};
+    TLoadTarget t{*this, FRows, FAttrs, FMaxRowLength, FLineEnd};
     RunLoad(t, flags, [&] {
         LoadPlainBlocks(t, flags, file.SizeHint(),
                         [&](char* buf, std::size_t n) { return file.Read(buf, n); });

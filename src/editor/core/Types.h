@@ -79,6 +79,10 @@ constexpr char TabFill = '\x0B';
 // Stands in the display text for a literal 0x0B or 0x01 byte of a row, so it never reads as a mark.
 constexpr char DisplayStandIn = '\x7F';
 
+// The line end a plain save writes after each paragraph. A load takes the kind that ended every
+// line of the file; a file whose lines end differently, or not at all, gets CR LF.
+enum class TLineEnd : std::uint8_t { CrLf, Lf, Cr };
+
 // Widest fold width: rows are never folded wider than this, which also bounds a row's display text.
 constexpr int MaxFoldWidth = 65535;
 

@@ -188,6 +188,18 @@ TEST_F(SearchCommands, DialogsArePrefilledFromTheSelection) {
     EXPECT_EQ(Find().FindText().toStdString(), "語後");
 }
 
+// A NUL byte is searched like any other byte: the selection that holds one fills the dialog, and
+// the search finds it and does not stop at it.
+TEST_F(SearchCommands, TextWithANulIsFoundWholeAndSearchRunsPastANul) {
+    Rows(std::string("x\0y \0 x\0y", 9));
+    Select({0, 0}, {3, 0});
+    cmds->SearchFind1();
+    EXPECT_EQ(Find().FindText(), QString::fromUtf16(u"x\0y", 3));
+    Find().btnFindNext->click(); // from the end of the selection
+    EXPECT_EQ(Sel(), (Span{{6, 0}, {9, 0}}));
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(SearchCommands, TextTheCodePageCannotHoldIsRefused) {
     Rows("abc\r|");
     const std::string before = Describe(core());

@@ -190,14 +190,16 @@ TEST_F(FilesTest, FilesThatCannotBeOpenedLeaveTheWindowAsItWas) {
 TEST_F(FilesTest, AFileThatFailsWhileItIsReadMakesTheWindowANewDocument) {
     // /proc/self/mem opens but cannot be read from its start.
     const QString mem = QStringLiteral("/proc/self/mem");
-    const QString a = MakeFile("a.txt", "alpha\r\n");
+    const QString a = MakeFile("a.txt", "alpha\n");
     TFormMain& f = Make({a});
+    ASSERT_EQ(f.Panels().Text(4), QStringLiteral("LF"));
     Dialogs->OpenNames = {mem};
     f.FileCloseOpen1Execute();
     EXPECT_EQ(Dialogs->Messages, std::vector<QString>{TFormMain::OpenFailedText()});
     EXPECT_EQ(Rows(), "");
     EXPECT_EQ(f.FileName(), QStringLiteral("untitled.txt"));
-    EXPECT_EQ(ReadBytes(a), "alpha\r\n");
+    EXPECT_EQ(f.Panels().Text(4), QStringLiteral("CRLF"));
+    EXPECT_EQ(ReadBytes(a), "alpha\n");
     ExpectReleased();
 }
 
@@ -268,6 +270,52 @@ TEST_F(FilesTest, SaveFailuresSayWhyInJapanese) {
             c.reason ? QString::fromUtf8(c.reason) : QString::fromLocal8Bit(std::strerror(c.err));
         EXPECT_EQ(SaveFailureText(e), TFormMain::SaveFailedText() + QLatin1Char('\n') + reason);
     }
+}
+
+// An untouched file saves as it was read: every byte value, NUL included, with the line end of a
+// file whose lines all end alike; the status bar shows that line end. Save as keeps it, since it
+// belongs to the document; the formatted save writes CR LF and goes on with the file it wrote.
+TEST_F(FilesTest, SavingKeepsEveryByteAndTheFilesLineEnd) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(char(b));
+    std::string lfOnly = all, crOnly = all;
+    lfOnly.erase(0x0D, 1);
+    crOnly.erase(0x0A, 1);
+    const QString lf = MakeFile("lf.txt", lfOnly);
+    TFormMain& f = Make({lf});
+    EXPECT_EQ(f.Panels().Text(4), QStringLiteral("LF"));
+    ASSERT_TRUE(f.FileSave1Execute());
+    EXPECT_EQ(ReadBytes(lf), lfOnly);
+    Type("x\r");
+    ASSERT_TRUE(f.FileSave1Execute());
+    EXPECT_EQ(ReadBytes(lf), "x\n" + lfOnly);
+    Dialogs->SaveNames = {Path("copy.txt")};
+    ASSERT_TRUE(f.FileSaveAs1Execute());
+    EXPECT_EQ(ReadBytes(Path("copy.txt")), "x\n" + lfOnly);
+    EXPECT_EQ(f.Panels().Text(4), QStringLiteral("LF"));
+
+    Dialogs->SaveNames = {Path("formatted.txt")};
+    f.FileFormatSave1Execute();
+    const std::string formatted = ReadBytes(Path("formatted.txt"));
+    ASSERT_FALSE(formatted.empty());
+    for (std::size_t i = formatted.find('\n'); i != std::string::npos; i = formatted.find('\n', i + 1))
+        ASSERT_EQ(formatted[i - 1], '\r') << "byte " << i;
+    EXPECT_EQ(f.Panels().Text(4), QStringLiteral("CRLF"));
+
+    // Lines ending with CR alone; then LF and CR both, which saves as CR LF.
+    const QString cr = MakeFile("cr.txt", crOnly), mixed = MakeFile("mixed.txt", all);
+    Dialogs->OpenNames = {cr, mixed};
+    f.FileCloseOpen1Execute();
+    EXPECT_EQ(f.Panels().Text(4), QStringLiteral("CR"));
+    ASSERT_TRUE(f.FileSave1Execute());
+    EXPECT_EQ(ReadBytes(cr), crOnly);
+    f.FileCloseOpen1Execute();
+    EXPECT_EQ(f.Panels().Text(4), QStringLiteral("CRLF"));
+    ASSERT_TRUE(f.FileSave1Execute());
+    EXPECT_EQ(ReadBytes(mixed), all.substr(0, 0x0A) + "\r\n\x0B\x0C\r\n" + all.substr(0x0E));
+    // A new document.
+    EXPECT_EQ(Make().Panels().Text(4), QStringLiteral("CRLF"));
 }
 
 TEST_F(FilesTest, SaveOfANewDocumentAsksForANameAndCancellingKeepsUntitled) {
@@ -374,6 +422,12 @@ TEST_F(FilesTest, InsertFromFileInsertsAtTheCaretAndAFailureIsReported) {
     ASSERT_EQ(Dialogs->Messages.size(), 1u);
     EXPECT_TRUE(Dialogs->Messages[0].startsWith(QStringLiteral("error: ")));
     ExpectReleased();
+    // Each line end of the file ends a paragraph, whichever kind it is.
+    const QString lines = MakeFile("lines.txt", "one\ntwo\r\nthree\rfour\n\rfive");
+    f.Core().SetCaretPos({0, 0});
+    Dialogs->OpenNames = {lines};
+    f.InsertFromFileExecute();
+    EXPECT_EQ(Rows(), std::string("one\r|two\r|three\r|four\r|fivea") + Sjis("挿入") + "b\r|");
 }
 
 TEST_F(FilesTest, ReadmeOpensInANewCopyOrIsReportedMissing) {

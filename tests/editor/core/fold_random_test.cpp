@@ -69,6 +69,7 @@ const std::vector<std::string>& Pieces() {
         for (const char* a :
              {"a", "b", "word", "the", " ", " ", ".", ",", ")", "(", "\t", "\x0B", "\x01", "\n"})
             p.push_back(a);
+        p.push_back(std::string(1, '\0'));
         return p;
     }();
     return pieces;

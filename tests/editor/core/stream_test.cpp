@@ -28,11 +28,12 @@ namespace fs = std::filesystem;
 
 // ---- The line rules, written out plainly ----
 
-// Rows of a plain load: the text ends at the first NUL; CR LF, LF CR, CR and LF each end a line
-// whose row ends with CR; more than 65,536 bytes without a line end come as 65,536-byte pieces.
-std::vector<std::string> ReferenceRows(std::string_view in) {
-    const std::string_view text = in.substr(0, in.find('\0'));
+// Rows of a plain load: CR LF, LF CR, CR and LF each end a line whose row ends with CR; more than
+// 65,536 bytes without a line end come as 65,536-byte pieces; every other byte is text. `lineEnd`
+// gets the line end a save writes: the one byte that ended every line, else CR LF.
+std::vector<std::string> ReferenceRows(std::string_view text, std::string* lineEnd = nullptr) {
     std::vector<std::string> rows;
+    std::vector<std::string> ends;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t k = text.find_first_of("\r\n", pos);
@@ -48,20 +49,44 @@ std::vector<std::string> ReferenceRows(std::string_view in) {
         }
         rows.push_back(std::string(text.substr(pos, k - pos)) + "\r");
         const char partner = text[k] == '\r' ? '\n' : '\r';
+        const std::size_t start = k;
         pos = k + 1;
         if (pos < text.size() && text[pos] == partner) ++pos;
+        ends.emplace_back(text.substr(start, pos - start));
+    }
+    if (lineEnd) {
+        const bool same = !ends.empty() && std::all_of(ends.begin(), ends.end(),
+                                                       [&](const std::string& e) { return e == ends[0]; });
+        *lineEnd = same && ends[0].size() == 1 ? ends[0] : "\r\n";
     }
     return rows;
 }
 
-// What a plain load followed by a plain save gives: every line end as CR LF, nothing after a NUL.
+// What a plain load followed by a plain save gives: every line end as the file's line end.
 std::string ReferenceNormalised(std::string_view in) {
+    std::string lineEnd;
     std::string out;
-    for (const auto& r : ReferenceRows(in)) {
+    for (auto& r : ReferenceRows(in, &lineEnd)) {
+        if (r.back() == '\r') {
+            r.pop_back();
+            r += lineEnd;
+        }
         out += r;
-        if (r.back() == '\r') out += '\n';
     }
     return out;
+}
+
+kolm::TLineEnd ReferenceLineEnd(std::string_view in) {
+    std::string lineEnd;
+    ReferenceRows(in, &lineEnd);
+    return lineEnd == "\n" ? kolm::TLineEnd::Lf : lineEnd == "\r" ? kolm::TLineEnd::Cr : kolm::TLineEnd::CrLf;
+}
+
+// The same bytes with every line end byte made `to`: a file with one kind of line end throughout.
+std::string WithLineEndsAs(std::string s, char to) {
+    std::replace_if(
+        s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }, to);
+    return s;
 }
 
 std::vector<std::string> RowsOf(const TREDaruCore& ed) {
@@ -163,9 +188,10 @@ TEST(StreamLoad, LineEndsAndFlags) {
         {"cr cr lf", "a\r\r\nb", 0, "a\r|\r|b"},
         {"lf cr lf", "a\n\r\nb", 0, "a\r|\r|b"},
         {"crlf crlf", "\r\n\r\n", 0, "\r|\r|"},
-        {"nul in the middle", "ab\0cd\r\n"s, 0, "ab"},
-        {"nul first", "\0ab"s, 0, ""},
-        {"nul after a line end", "ab\r\n\0cd"s, 0, "ab\r|"},
+        {"nul in the middle", "ab\0cd\r\n"s, 0, "ab\0cd\r|"s},
+        {"nul first", "\0ab"s, 0, "\0ab"s},
+        {"nul after a line end", "ab\r\n\0cd"s, 0, "ab\r|\0cd"s},
+        {"nul alone", "\0"s, 0, "\0"s},
         {"control bytes kept", "\x01\x0B\t\x7F\x1B", 0, "\x01\x0B\t\x7F\x1B"},
         {"lone lead byte at the end", "a\x82", 0, "a\x82"},
         {"lead byte before cr", "a\x82\r\nb", 0, "a\x82\r|b"},
@@ -263,13 +289,15 @@ TEST(StreamLoad, LineEndAcrossTheReadBoundary) {
     }
 }
 
-// The reader gives the same rows however its input is cut into blocks, and they are the rows of the
-// plain rules.
+// The reader gives the same rows and line end however its input is cut into blocks, and they are
+// those of the plain rules. Every third input has LF line ends only, every third CR only.
 TEST(StreamLoad, LineReaderMatchesTheRulesForAnyCut) {
     std::mt19937 gen(20240611);
     for (int round = 0; round < 300; ++round) {
-        const std::string bytes = RandomBytes(gen, round % 10 == 0 ? 300000 : 3000);
+        std::string bytes = RandomBytes(gen, round % 10 == 0 ? 300000 : 3000);
+        if (round % 3 > 0) bytes = WithLineEndsAs(bytes, round % 3 == 1 ? '\n' : '\r');
         const auto want = ReferenceRows(bytes);
+        const kolm::TLineEnd wantEnd = ReferenceLineEnd(bytes);
         for (int cut = 0; cut < 3; ++cut) {
             std::vector<std::string> got;
             auto sink = [&got](std::string&& r) { got.push_back(std::move(r)); };
@@ -283,21 +311,26 @@ TEST(StreamLoad, LineReaderMatchesTheRulesForAnyCut) {
             }
             reader.Finish();
             ASSERT_EQ(got, want) << "round " << round << ", cut " << cut;
+            ASSERT_EQ(reader.LineEnd(), wantEnd) << "round " << round << ", cut " << cut;
         }
     }
 }
 
-// Saving what was loaded gives the bytes back, with every line end as CR LF and nothing after a
-// NUL; bytes, stream and file loads agree.
+// Saving what was loaded gives the bytes back, with every line end as the file's line end: a file
+// with one kind of line end throughout comes back byte for byte. Bytes, stream and file loads agree.
 TEST(StreamLoad, PlainRoundTripOfRandomBytes) {
     std::mt19937 gen(7);
     TempFolder dir;
     for (int round = 0; round < 200; ++round) {
-        const std::string bytes = RandomBytes(gen, round % 20 == 0 ? 200000 : 2000);
+        std::string bytes = RandomBytes(gen, round % 20 == 0 ? 200000 : 2000);
+        if (round % 3 > 0) bytes = WithLineEndsAs(bytes, round % 3 == 1 ? '\n' : '\r');
         TREDaruCore ed;
         ed.LoadFromBytes(bytes, 0);
         ASSERT_EQ(RowsOf(ed), ExpectedDocRows(bytes)) << "round " << round;
         ASSERT_EQ(ed.SaveToBytes(0), ReferenceNormalised(bytes)) << "round " << round;
+        if (round % 3 > 0) {
+            ASSERT_EQ(ed.SaveToBytes(0), bytes) << "round " << round;
+        }
         ASSERT_NO_THROW(ed.CheckInvariants()) << "round " << round;
         if (round % 10 == 0) {
             std::istringstream in(bytes);
@@ -308,6 +341,8 @@ TEST(StreamLoad, PlainRoundTripOfRandomBytes) {
             TREDaruCore fromFile;
             fromFile.LoadFromFile(dir / "in.txt", 0);
             EXPECT_EQ(RowsOf(fromFile), RowsOf(ed)) << "round " << round;
+            EXPECT_EQ(fromStream.LineEnd(), ed.LineEnd()) << "round " << round;
+            EXPECT_EQ(fromFile.LineEnd(), ed.LineEnd()) << "round " << round;
         }
     }
 }
@@ -414,6 +449,124 @@ TEST(StreamLoad, FileErrorsChangeNothing) {
         }
         EXPECT_EQ(Describe(ed), "keep\r|me") << name;
     }
+}
+
+// ---- Line ends and every byte value ----
+
+// A file of every byte value 0..255 comes back from a load and a save byte for byte, NUL and the
+// literal mark bytes 0x01 and 0x0B included; only its LF and CR, two kinds of line end, are written
+// as CR LF. Without one of them the file has one kind of line end and comes back unchanged.
+TEST(StreamLineEnds, EveryByteValueSurvivesLoadAndSave) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(char(b));
+    std::string noCr = all, noLf = all;
+    noCr.erase(0x0D, 1);
+    noLf.erase(0x0A, 1);
+    const struct {
+        const char* name;
+        std::string bytes, saved;
+    } cases[] = {
+        {"every byte", all, all.substr(0, 0x0A) + "\r\n\x0B\x0C\r\n" + all.substr(0x0E)},
+        {"every byte but CR", noCr, noCr},
+        {"every byte but LF", noLf, noLf},
+        {"every byte twice", all + all, ReferenceNormalised(all + all)},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        WriteFileBytes(dir / "in.txt", c.bytes);
+        TREDaruCore ed;
+        ed.LoadFromFile(dir / "in.txt", 0);
+        ed.SaveToFile(dir / "out.txt", 0);
+        EXPECT_EQ(ReadFileBytes(dir / "out.txt"), c.saved) << c.name;
+        ed.LoadFromBytes(c.bytes, 0);
+        EXPECT_EQ(ed.SaveToBytes(0), c.saved) << c.name;
+        ed.LoadFromFile(dir / "in.txt", kolm::lfFold);
+        EXPECT_EQ(ed.SaveToBytes(0), c.saved) << c.name << ", folded";
+    }
+}
+
+TEST(StreamLineEnds, TheFilesLineEndIsKeptByASave) {
+    using kolm::TLineEnd;
+    const struct {
+        const char* name;
+        std::string bytes;
+        TLineEnd kind;
+        std::string saved;
+    } cases[] = {
+        {"empty", "", TLineEnd::CrLf, ""},
+        {"no line end", "abc", TLineEnd::CrLf, "abc"},
+        {"all crlf", "a\r\nb\r\n", TLineEnd::CrLf, "a\r\nb\r\n"},
+        {"all lf", "a\nb\n\nc\n", TLineEnd::Lf, "a\nb\n\nc\n"},
+        {"all cr", "a\rb\r\rc\r", TLineEnd::Cr, "a\rb\r\rc\r"},
+        {"last line without an end, lf", "a\nb", TLineEnd::Lf, "a\nb"},
+        {"last line without an end, cr", "a\rb", TLineEnd::Cr, "a\rb"},
+        {"only an lf", "\n", TLineEnd::Lf, "\n"},
+        {"lf and crlf", "a\nb\r\nc", TLineEnd::CrLf, "a\r\nb\r\nc"},
+        {"lf and cr", "a\nb\rc", TLineEnd::CrLf, "a\r\nb\r\nc"},
+        {"cr and crlf", "a\r\r\nb", TLineEnd::CrLf, "a\r\n\r\nb"},
+        {"lf cr pairs", "a\n\rb\n\r", TLineEnd::CrLf, "a\r\nb\r\n"},
+        {"nul on lf lines", "a\0\n\0\n"s, TLineEnd::Lf, "a\0\n\0\n"s},
+        {"a long line in pieces, lf", std::string(70000, 'x') + "\ny", TLineEnd::Lf,
+         std::string(70000, 'x') + "\ny"},
+    };
+    for (const auto& c : cases) {
+        TREDaruCore ed;
+        ed.LoadFromBytes(c.bytes, 0);
+        EXPECT_EQ(ed.LineEnd(), c.kind) << c.name;
+        EXPECT_EQ(ed.SaveToBytes(0), c.saved) << c.name;
+        // A CR at the end of one read and the next byte in the following read.
+        for (std::size_t cut = 1; cut < std::min<std::size_t>(c.bytes.size(), 12); ++cut) {
+            std::vector<std::string> rows;
+            auto sink = [&rows](std::string&& r) { rows.push_back(std::move(r)); };
+            kolm::TLineReader<decltype(sink)> reader(sink);
+            reader.Feed(std::string_view(c.bytes).substr(0, cut));
+            reader.Feed(std::string_view(c.bytes).substr(cut));
+            reader.Finish();
+            EXPECT_EQ(reader.LineEnd(), c.kind) << c.name << ", cut at " << cut;
+        }
+    }
+}
+
+// The line end belongs to the document: saves keep it, every load sets it anew, and the formatted
+// layout and the control's own file are written as they always are.
+TEST(StreamLineEnds, BelongsToTheDocument) {
+    using kolm::TLineEnd;
+    TempFolder dir;
+    TREDaruCore ed;
+    EXPECT_EQ(ed.LineEnd(), TLineEnd::CrLf) << "a new document";
+    WriteFileBytes(dir / "lf.txt", "one\ntwo\n");
+    ed.LoadFromFile(dir / "lf.txt", 0);
+    ASSERT_EQ(ed.LineEnd(), TLineEnd::Lf);
+    // An edit that adds a paragraph, then a save under another name.
+    ed.SetCaretPos({3, 0});
+    ed.InsertText("\rnew");
+    ed.SaveToFile(dir / "copy.txt", 0);
+    EXPECT_EQ(ReadFileBytes(dir / "copy.txt"), "one\nnew\ntwo\n");
+    EXPECT_EQ(ed.LineEnd(), TLineEnd::Lf);
+    std::ostringstream out;
+    ed.SaveToStream(out, 0);
+    EXPECT_EQ(out.str(), "one\nnew\ntwo\n");
+    // Every row as a line, and tabs or indents written out, still go through the line end rule.
+    EXPECT_EQ(ed.SaveToBytes(kolm::sfTabToSpace | kolm::sfEveryRow), "one\r\nnew\r\ntwo\r\n\r\n");
+    EXPECT_EQ(ed.SaveToBytes(kolm::sfTabToSpace), "one\nnew\ntwo\n");
+    const std::string image = ed.SaveToBytes(kolm::sfFormatted);
+    EXPECT_EQ(image.substr(268, 16), "one\r\nnew\r\ntwo\r\n\n");
+    // The control's own file holds no line end of its own: it loads as a CR LF document.
+    ed.LoadFromBytes(image, kolm::lfFormatted);
+    EXPECT_EQ(ed.LineEnd(), TLineEnd::CrLf);
+    EXPECT_EQ(ed.SaveToBytes(0), "one\r\nnew\r\ntwo\r\n");
+    ed.LoadFromBytes("a\rb", 0);
+    EXPECT_EQ(ed.LineEnd(), TLineEnd::Cr);
+    ed.SetText("x\r\ny");
+    EXPECT_EQ(ed.LineEnd(), TLineEnd::CrLf);
+    // A load that fails while folding leaves an empty new document.
+    ed.LoadFromBytes("a\nb", 0);
+    ed.SetDefWrapPos(60);
+    ed.SetOptions(kolm::aoAutoFormat);
+    ed.OnBeforeChange = [](int, std::string&, bool&) { throw std::runtime_error("refused"); };
+    EXPECT_THROW(ed.LoadFromBytes(std::string(150, 'q') + "\n", kolm::lfFold), std::runtime_error);
+    EXPECT_EQ(ed.LineEnd(), TLineEnd::CrLf);
 }
 
 // ---- Plain saving ----

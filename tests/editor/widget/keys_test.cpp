@@ -265,6 +265,20 @@ TEST_F(WidgetKeys, ClipboardKeysConvertAtTheBoundary) {
     EXPECT_EQ(leftOut, 2u);
 }
 
+// A NUL byte does not end the copied text. Pasted text leaves it out as it leaves out the other
+// control bytes but TAB and CR, and keeps what follows it.
+TEST_F(WidgetKeys, CopiedTextRunsOnPastANul) {
+    const std::string text("a\0b\001c\0d", 7);
+    Rows(text);
+    for (int i = 0; i < 7; ++i)
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"a\0b\001c\0d", 7));
+    Key(Qt::Key_End);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(core().Rows(0), text + "abcd");
+}
+
 TEST_F(WidgetKeys, TypedCharactersTheCodePageLacksAreLeftOut) {
     Rows("");
     std::size_t leftOut = 0;

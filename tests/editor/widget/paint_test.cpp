@@ -170,6 +170,21 @@ TEST_F(WidgetPaint, BytesThatAreNoCharacterKeepTheirCellsAsBoxes) {
         EXPECT_TRUE(InkIs(img, Cells(0, col), kWhite, kBlack)) << "column " << col;
 }
 
+// A NUL byte has a mark of its own: a crossed box in the mark colour, where other control bytes
+// show a plain box in the text colour.
+TEST_F(WidgetPaint, NulShowsAsACrossedBoxInTheMarkColour) {
+    Rows(std::string("a\0b\002c\0", 6));
+    const QImage img = Grab();
+    for (int col : {1, 5}) {
+        EXPECT_GT(InkCount(img, Cells(0, col), kWhite), 0) << "column " << col;
+        EXPECT_TRUE(InkIs(img, Cells(0, col), kWhite, kMark)) << "column " << col;
+    }
+    EXPECT_TRUE(InkIs(img, Cells(0, 3), kWhite, kBlack));
+    EXPECT_GT(InkCount(img, Cells(0, 1), kWhite), InkCount(img, Cells(0, 3), kWhite));
+    for (int col : {0, 2, 4})
+        EXPECT_TRUE(InkIs(img, Cells(0, col), kWhite, kBlack)) << "column " << col;
+}
+
 TEST_F(WidgetPaint, RowNumbersInTheMargin) {
     Rows("a\r|b");
     ed->SetColRowNo(0x0000FF);

@@ -1,6 +1,8 @@
 // Start-up steps 6 to 17: the settings file applied to the window and the editor, in order.
 #include "FormMain.h"
 
+#include <platform/ScreenFit.h>
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,9 +31,11 @@ void TFormMain::ApplySettings(const TIniText& ini) {
         setWindowState(Qt::WindowMaximized);
     } else {
         setWindowState(Qt::WindowNoState);
+        // Values saved on a larger screen are brought inside this one.
         const int offset = (FInstanceNo - 1) * 20;
-        move(s.Left + offset, s.Top + offset);
-        resize(s.Width, s.Height);
+        const QRect placed = FitInside(QRect(s.Left + offset, s.Top + offset, s.Width, s.Height), work);
+        move(placed.topLeft());
+        resize(placed.size());
     }
     // 8. Colours.
     ed.SetFontColor(s.FontColor);

@@ -198,6 +198,18 @@ TEST_F(SettingsTest, ShortcutsFromTheSettingsAndTheFirstItemKeepsASharedKey) {
     }
 }
 
+TEST_F(SettingsTest, APlaceSavedOnALargerScreenIsBroughtInside) {
+    // The work area is 1600 x 1000 at (30, 40).
+    WriteIni("[Form]\nTop=2000\nLeft=3000\nWidth=800\nHeight=600\n");
+    TFormMain& f = Make();
+    EXPECT_EQ(f.pos(), QPoint(830, 440));
+    EXPECT_EQ(f.size(), QSize(800, 600));
+    WriteIni("[Form]\nTop=-500\nLeft=100\nWidth=2500\nHeight=700\n");
+    TFormMain& g = Make();
+    EXPECT_EQ(g.pos(), QPoint(30, 40));
+    EXPECT_EQ(g.size(), QSize(1600, 700));
+}
+
 TEST_F(SettingsTest, ShutdownWritesItsKeysAndKeepsEverythingElse) {
     WriteIni("; my notes\n[Other]\nKeep=1\n[Form]\nTop=10\nLeft=20\n[Basic]\nFoldLine=0\nWrapPos=33\n"
              "[RegTxt]\nText2=\xe3\x81\x84\n");

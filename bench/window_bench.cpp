@@ -168,7 +168,7 @@ BENCHMARK(BM_WindowOpenFold70)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // A character typed first, so the window records the re-fold (undo must find the rows it names).
 void BM_WindowRefold70To40Recorded(benchmark::State& state) {
     std::unique_ptr<TWindow> win;
-    bool recorded = false;
+    double records = 0;
     kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         cpu.Pause();
@@ -179,12 +179,13 @@ void BM_WindowRefold70To40Recorded(benchmark::State& state) {
         cpu.Resume();
         win->ResizeTo(Widths().At40);
         cpu.Pause();
-        recorded = win->Form->Core().Recording() && win->Form->Core().CanUndo();
+        records = double(win->Form->Core().UndoBuff().Pos());
         cpu.Resume();
     }
     cpu.Report();
     Report(state, *win);
-    state.counters["recorded"] = recorded;
+    // The typed character's records and the re-fold's.
+    state.counters["undo_records"] = records;
 }
 BENCHMARK(BM_WindowRefold70To40Recorded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

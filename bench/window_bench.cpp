@@ -119,7 +119,7 @@ private:
     QTemporaryDir FDir;
 };
 
-// The window widths for 70 and 40 columns, measured once.
+// The window widths whose edge folds at 40, 55 and 70 columns, measured once.
 struct TWidths {
     int At70 = 0, At40 = 0, At55 = 0;
 };
@@ -303,6 +303,7 @@ enum TMemoryFigure {
     mfCopied,
     mfClipboardReplaced,
     mfTrimmed,
+    mfClipboardTookText, // 1 when the replacing text is what the clipboard holds
     mfCount
 };
 
@@ -328,7 +329,7 @@ void MeasureWindowMemory(int fd) {
         figures[mfClipboardReplaced] = StatusKiB("VmRSS");
         malloc_trim(0);
         figures[mfTrimmed] = StatusKiB("VmRSS");
-        if (QGuiApplication::clipboard()->text() != QStringLiteral("x")) figures[mfCount - 1] = -1;
+        figures[mfClipboardTookText] = QGuiApplication::clipboard()->text() == QStringLiteral("x");
     }
     (void)!::write(fd, figures, sizeof figures);
 }
@@ -354,8 +355,8 @@ void BM_WindowMemory(benchmark::State& state) {
         ::close(fds[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        if (!got || figures[mfTrimmed] < 0) {
-            state.SkipWithError("the measuring process did not report");
+        if (!got || !figures[mfClipboardTookText]) {
+            state.SkipWithError("the measuring process did not report, or its clipboard kept the copy");
             return;
         }
     }
@@ -382,7 +383,8 @@ void BM_FormatPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::execl(KOLM_PROGRAM, "kolmeditor", "--format", KOLM_SAMPLE, out.c_str(), static_cast<char*>(nullptr));
+            ::execl(KOLM_PROGRAM, "kolmeditor", "--format", KOLM_SAMPLE, out.c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         int status = 0;

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -113,10 +114,11 @@ public:
         return lo;
     }
 
-    std::unique_ptr<TFormMain> Form;
-
 private:
-    QTemporaryDir FDir;
+    QTemporaryDir FDir; // before the window, which writes its settings there as it goes
+
+public:
+    std::unique_ptr<TFormMain> Form;
 };
 
 // The window widths whose edge folds at 40, 55 and 70 columns, measured once.

@@ -2,6 +2,8 @@
 // in a small one, and bulk operations (paste, copy of everything, a long deletion) must be linear.
 #include <editor/core/REDaruCore.h>
 
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -68,6 +70,7 @@ void BM_TypeJapaneseInSample(benchmark::State& state) {
 
 void BM_PasteTextOneMegabyte(benchmark::State& state) {
     const std::string& text = SampleHead();
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         TREDaruCore ed;
         ed.SetOptions(aoAutoFormat | aoWordWrap | aoJpnBanBreak);
@@ -75,28 +78,33 @@ void BM_PasteTextOneMegabyte(benchmark::State& state) {
         ed.Paste();
         benchmark::DoNotOptimize(ed.RowCount());
     }
+    cpu.Report();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
 void BM_PasteQuotedOneMegabyte(benchmark::State& state) {
     const std::string& text = SampleHead();
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         TREDaruCore ed;
         ed.PasteQuoted(text, "> ");
         benchmark::DoNotOptimize(ed.RowCount());
     }
+    cpu.Report();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
 void BM_SelectAllCopySample(benchmark::State& state) {
     TREDaruCore& ed = Sample();
     std::size_t bytes = 0;
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         ed.SelectAll();
         ed.CopyToClipboard();
         bytes = ed.Clipboard().GetText().size();
         ed.SelArea().ClearRowSel();
     }
+    cpu.Report();
     ed.Clipboard().SetText({});
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
@@ -106,15 +114,17 @@ void BM_DeleteHundredThousandRows(benchmark::State& state) {
     TREDaruCore& ed = Sample();
     const int row = ed.RowCount() / 3;
     ed.ClearUndo();
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         ed.SelArea().SetAnchorPos({5, row});
         ed.SelArea().SetActivePos({5, row + 100000});
         ed.DeleteSelection();
-        state.PauseTiming();
+        cpu.Pause();
         ed.Undo();
         ed.ClearUndo();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
 }
 
 } // namespace

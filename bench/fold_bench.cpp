@@ -2,6 +2,8 @@
 // line, and one typed character in a long document.
 #include <editor/core/REDaruCore.h>
 
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -95,54 +97,60 @@ void Report(benchmark::State& state, const TREDaruCore& ed) {
 
 void BM_LoadFromBytesFold70(benchmark::State& state) {
     const std::string& bytes = Sample(); // read before timing starts
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         auto ed = std::make_unique<TREDaruCore>();
         Configure(*ed, 70);
-        state.ResumeTiming();
+        cpu.Resume();
         ed->LoadFromBytes(bytes, lfFold);
-        state.PauseTiming();
+        cpu.Pause();
         Report(state, *ed);
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
 }
 BENCHMARK(BM_LoadFromBytesFold70)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The folding part of a load: rows as loaded, every row folded at 70, no recording.
 void BM_FoldAll70(benchmark::State& state) {
     const std::string& bytes = Sample();
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         auto ed = std::make_unique<TREDaruCore>();
         Configure(*ed, 70);
         BuildRows(*ed, bytes);
         ed->SetRecording(false);
-        state.ResumeTiming();
+        cpu.Resume();
         ed->FoldAll();
-        state.PauseTiming();
+        cpu.Pause();
         Report(state, *ed);
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
 }
 BENCHMARK(BM_FoldAll70)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Whole-document re-fold from 70 to 40 columns of a freshly folded sample, once per iteration;
 // prepare sets the editor up before the timed part.
 template <typename Prepare> void RefoldSample70To40(benchmark::State& state, Prepare prepare) {
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         auto ed = Folded(Sample(), 70);
         ed->SetDefWrapPos(40);
         prepare(*ed);
-        state.ResumeTiming();
+        cpu.Resume();
         ed->RefoldAll();
-        state.PauseTiming();
+        cpu.Pause();
         Report(state, *ed);
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
 }
 
 // Recorded in undo, as the user's width change is.
@@ -172,91 +180,103 @@ BENCHMARK(BM_Refold70To40WithHandlers)->Unit(benchmark::kMillisecond)->Iteration
 // Re-folding at the width the document already has: nothing changes, nothing is recorded.
 void BM_RefoldUnchanged70(benchmark::State& state) {
     auto ed = Folded(Sample(), 70);
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state)
         ed->RefoldAll();
+    cpu.Report();
     Report(state, *ed);
 }
 BENCHMARK(BM_RefoldUnchanged70)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Joining every folded row back into its paragraph (fold mode off), recorded.
 void BM_UnfoldAll(benchmark::State& state) {
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         auto ed = Folded(Sample(), 70);
         ed->SetOptions(ed->Options() & ~aoAutoFormat);
-        state.ResumeTiming();
+        cpu.Resume();
         ed->UnfoldAll();
-        state.PauseTiming();
+        cpu.Pause();
         Report(state, *ed);
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
 }
 BENCHMARK(BM_UnfoldAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_UnfoldAllUnrecorded(benchmark::State& state) {
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         auto ed = Folded(Sample(), 70);
         ed->SetOptions(ed->Options() & ~aoAutoFormat);
         ed->SetRecording(false);
-        state.ResumeTiming();
+        cpu.Resume();
         ed->UnfoldAll();
-        state.PauseTiming();
+        cpu.Pause();
         Report(state, *ed);
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
 }
 BENCHMARK(BM_UnfoldAllUnrecorded)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A 10 MB file that is one line: loaded and folded at 70, then re-folded to 40.
 void BM_OneLineFold70(benchmark::State& state) {
     OneLine();
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         auto ed = std::make_unique<TREDaruCore>();
         Configure(*ed, 70);
         BuildRows(*ed, OneLine());
         ed->SetRecording(false);
-        state.ResumeTiming();
+        cpu.Resume();
         ed->FoldAll();
-        state.PauseTiming();
+        cpu.Pause();
         Report(state, *ed);
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
 }
 BENCHMARK(BM_OneLineFold70)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_OneLineLoadFromBytesFold70(benchmark::State& state) {
     OneLine();
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         auto ed = std::make_unique<TREDaruCore>();
         Configure(*ed, 70);
-        state.ResumeTiming();
+        cpu.Resume();
         ed->LoadFromBytes(OneLine(), lfFold);
-        state.PauseTiming();
+        cpu.Pause();
         Report(state, *ed);
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
 }
 BENCHMARK(BM_OneLineLoadFromBytesFold70)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_OneLineRefold70To40(benchmark::State& state) {
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         auto ed = Folded(OneLine(), 70);
         ed->SetDefWrapPos(40);
-        state.ResumeTiming();
+        cpu.Resume();
         ed->RefoldAll();
-        state.PauseTiming();
+        cpu.Pause();
         Report(state, *ed);
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
 }
 BENCHMARK(BM_OneLineRefold70To40)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -4,6 +4,8 @@
 #include <app/para/ParaCommands.h>
 #include <editor/core/REDaruCore.h>
 
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -49,11 +51,13 @@ std::unique_ptr<kolm::TREDaruCore> LoadSample(bool folded) {
 void BM_FoldModeWindowToNoneAndBack(benchmark::State& state) {
     TYesUi ui;
     auto ed = LoadSample(true);
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         kolm::para::SwitchFoldMode(*ed, ui, 0, kWindowColumns);
         kolm::para::SwitchFoldMode(*ed, ui, 1, kWindowColumns);
         benchmark::DoNotOptimize(ed->RowCount());
     }
+    cpu.Report();
     state.counters["rows"] = double(ed->RowCount());
 }
 BENCHMARK(BM_FoldModeWindowToNoneAndBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -61,6 +65,7 @@ BENCHMARK(BM_FoldModeWindowToNoneAndBack)->Unit(benchmark::kMillisecond)->UseRea
 // The editor's own join and re-fold alone, to tell the switches' share from the fold engine's.
 void BM_CoreUnfoldAllRefoldAll(benchmark::State& state) {
     auto ed = LoadSample(true);
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         ed->SetOptions(ed->Options() & ~kolm::aoAutoFormat);
         ed->UnfoldAll();
@@ -68,6 +73,7 @@ void BM_CoreUnfoldAllRefoldAll(benchmark::State& state) {
         ed->RefoldAll();
         benchmark::DoNotOptimize(ed->RowCount());
     }
+    cpu.Report();
 }
 BENCHMARK(BM_CoreUnfoldAllRefoldAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -75,14 +81,16 @@ BENCHMARK(BM_CoreUnfoldAllRefoldAll)->Unit(benchmark::kMillisecond)->UseRealTime
 template <typename Command> void RunOnSample(benchmark::State& state, bool folded, Command command) {
     TYesUi ui;
     std::unique_ptr<kolm::TREDaruCore> ed;
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         ed.reset();
         ed = LoadSample(folded);
-        state.ResumeTiming();
+        cpu.Resume();
         command(*ed, ui, folded ? 1 : 0);
         benchmark::DoNotOptimize(ed->RowCount());
     }
+    cpu.Report();
     state.counters["rows"] = double(ed->RowCount());
 }
 
@@ -120,15 +128,17 @@ void BM_NumAscend(benchmark::State& state) {
     }();
     TYesUi ui;
     std::unique_ptr<kolm::TREDaruCore> ed;
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         ed = std::make_unique<kolm::TREDaruCore>();
         ed->SetOptions(ed->Options() & ~kolm::aoAutoFormat);
         ed->LoadFromBytes(numbers, 0);
-        state.ResumeTiming();
+        cpu.Resume();
         kolm::para::NumAscend(*ed, ui, 0);
         benchmark::DoNotOptimize(ed->RowCount());
     }
+    cpu.Report();
     state.counters["messages"] = ui.Messages;
 }
 BENCHMARK(BM_NumAscend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

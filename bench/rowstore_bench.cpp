@@ -2,6 +2,8 @@
 // with undo recording on, then removing them again: the row store must stay linear.
 #include <editor/core/REDaruCore.h>
 
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
 using kolm::TREDaruCore;
@@ -9,14 +11,15 @@ using kolm::TREDaruCore;
 static void BM_MovingInsertRemove(benchmark::State& state) {
     const int n = int(state.range(0));
     const std::string text = "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\x8f\xcd the editor folds text\r";
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         auto ed = std::make_unique<TREDaruCore>();
         for (int i = 0; i < 1000; ++i)
             ed->AppendRow(text);
         ed->ClearUndo();
         const kolm::TRowAttr attr = ed->RowAttr(0);
-        state.ResumeTiming();
+        cpu.Resume();
         // Each new row goes after the previous one, between two existing rows.
         ed->NewUndoGroup();
         int pos = 1;
@@ -32,10 +35,11 @@ static void BM_MovingInsertRemove(benchmark::State& state) {
                 ++pos;
         }
         benchmark::DoNotOptimize(ed->RowCount());
-        state.PauseTiming();
+        cpu.Pause();
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
     state.SetItemsProcessed(state.iterations() * n);
 }
 // A fixed count of runs for both sizes, so both pay the same first-touch cost of fresh memory.

@@ -4,6 +4,8 @@
 #include <app/text/Search.h>
 #include <editor/core/REDaruCore.h>
 
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -51,11 +53,13 @@ TREDaruCore& Document() {
 void FindNothing(benchmark::State& state, const char* pattern, bool ignoreCase) {
     TREDaruCore& ed = Document();
     const TSearchRange r = GetSearchRange(ed, srWholeDocument);
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         auto m = FindText(ed, pattern, r.From, r.To, ignoreCase);
         benchmark::DoNotOptimize(m);
         if (m) state.SkipWithError("the pattern occurs in the sample");
     }
+    cpu.Report();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Sample().size()));
 }
 
@@ -75,12 +79,14 @@ void BM_ReplaceAllTheByTHE(benchmark::State& state) {
     TSilentUi ui;
     TFindReplace fr(ed, ui);
     int count = 0;
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         Load(ed);
-        state.ResumeTiming();
+        cpu.Resume();
         count = fr.DoReplaceAll("the", "THE", {.MatchCase = true});
     }
+    cpu.Report();
     state.counters["replaced"] = count;
     state.SetLabel(ui.Last);
 }
@@ -92,14 +98,16 @@ void BM_ReplaceAllTheByTHEFolded(benchmark::State& state) {
     TSilentUi ui;
     TFindReplace fr(ed, ui);
     int count = 0;
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         ed.SetOptions(kolm::aoAutoFormat);
         ed.SetDefWrapPos(70);
         ed.LoadFromBytes(Sample(), kolm::lfFold);
-        state.ResumeTiming();
+        cpu.Resume();
         count = fr.DoReplaceAll("the", "THE", {.MatchCase = true});
     }
+    cpu.Report();
     state.counters["replaced"] = count;
     state.counters["rows"] = ed.RowCount();
     Load(ed);
@@ -126,11 +134,13 @@ void DrawScreen(benchmark::State& state, const char* fileName) {
     THighlighter hl(ed, opener);
     hl.Options().FileName = fileName;
     hl.Options().QuoteStr = ">|";
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         for (int r = 0; r < 50; ++r)
             hl.EditorDrawLine(r);
         benchmark::ClobberMemory();
     }
+    cpu.Report();
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 50);
 }
 
@@ -172,11 +182,13 @@ void BM_DrawLineScreenOfHugeParagraph(benchmark::State& state) {
     TNoOpener opener;
     THighlighter hl(ed, opener);
     const int top = ed.RowCount() / 2;
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         for (int r = top; r < top + 50; ++r)
             hl.EditorDrawLine(r);
         benchmark::ClobberMemory();
     }
+    cpu.Report();
     state.SetLabel(state.range(0) ? "letters only" : "prose with links");
     state.counters["rows"] = ed.RowCount();
 }
@@ -192,8 +204,10 @@ void BM_LoadHugeParagraphWithHighlighter(benchmark::State& state) {
     ed.OnBeforeChange = [&hl](int index, std::string& newLine, bool&) {
         hl.EditorBeforeChange(index, newLine);
     };
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state)
         LoadFolded(ed, bytes);
+    cpu.Report();
     state.SetLabel(state.range(0) ? "letters only" : "prose with links");
     state.counters["rows"] = ed.RowCount();
 }

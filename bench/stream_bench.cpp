@@ -2,6 +2,8 @@
 // a load, and plain saving.
 #include <editor/core/REDaruCore.h>
 
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,28 +36,32 @@ long StatusKiB(const char* key) {
 
 void BM_LoadFile(benchmark::State& state) {
     const auto flags = std::uint8_t(state.range(0));
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         auto ed = std::make_unique<kolm::TREDaruCore>();
         ed->LoadFromFile(KOLM_SAMPLE, flags);
         benchmark::DoNotOptimize(ed->RowCount());
-        state.PauseTiming();
+        cpu.Pause();
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * 104857618);
 }
 BENCHMARK(BM_LoadFile)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadBytes(benchmark::State& state) {
     const std::string bytes = ReadSample();
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         auto ed = std::make_unique<kolm::TREDaruCore>();
         ed->LoadFromBytes(bytes, 0);
         benchmark::DoNotOptimize(ed->RowCount());
-        state.PauseTiming();
+        cpu.Pause();
         ed.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
     state.SetBytesProcessed(std::int64_t(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_LoadBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -116,10 +122,12 @@ void BM_SaveBytes(benchmark::State& state) {
     kolm::TREDaruCore ed;
     ed.LoadFromFile(KOLM_SAMPLE, 0);
     const auto flags = std::uint8_t(state.range(0));
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         std::string out = ed.SaveToBytes(flags);
         benchmark::DoNotOptimize(out.data());
     }
+    cpu.Report();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * 104857618);
 }
 BENCHMARK(BM_SaveBytes)->Arg(0)->Arg(34)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -129,8 +137,10 @@ void BM_SaveFile(benchmark::State& state) {
     kolm::TREDaruCore ed;
     ed.LoadFromFile(KOLM_SAMPLE, 0);
     const std::string path = std::string(KOLM_SAMPLE) + ".saved";
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state)
         ed.SaveToFile(path, 0);
+    cpu.Report();
     std::remove(path.c_str());
     state.SetBytesProcessed(std::int64_t(state.iterations()) * 104857618);
 }

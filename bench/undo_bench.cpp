@@ -3,6 +3,8 @@
 // and a million records of a group each.
 #include <editor/core/UndoBuff.h>
 
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -97,28 +99,32 @@ void RecordRowGroups(TUndoBuff& buff) {
 
 void Cold(benchmark::State& state, void (*record)(TUndoBuff&)) {
     Source();
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         auto buff = std::make_unique<TUndoBuff>();
-        state.ResumeTiming();
+        cpu.Resume();
         record(*buff);
-        state.PauseTiming();
+        cpu.Pause();
         state.counters["records"] = buff->Pos();
         buff.reset();
-        state.ResumeTiming();
+        cpu.Resume();
     }
+    cpu.Report();
 }
 
 void Warm(benchmark::State& state, void (*record)(TUndoBuff&)) {
     Source();
     TUndoBuff buff;
     record(buff);
+    kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        cpu.Pause();
         buff.Clear();
-        state.ResumeTiming();
+        cpu.Resume();
         record(buff);
     }
+    cpu.Report();
     state.counters["records"] = buff.Pos();
 }
 

@@ -1,0 +1,421 @@
+// The main window on the offscreen platform with the 100 MB sample, run as the program runs: the
+// window's own handlers, its open command, its resize path and its menu commands. Opening with
+// folding at 70 columns, re-folding to 40 by resizing the window (recorded, after a typed
+// character), the fold-mode switch, the paragraph commands, the longest stall of the event loop
+// while the window is resized, and the memory of the window and of the formatter.
+#include <app/paraui/EditCommands.h>
+#include <app/window/FormMain.h>
+
+#include "ProcessCpu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace kolm;
+using namespace kolm::window;
+
+constexpr double kSampleBytes = 104857618.0;
+
+// Every question answered yes; the open dialog offers the sample.
+struct TBenchDialogs : IWindowDialogs {
+    void Beep() override {}
+    TAnswer AskYesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
+    bool AskYesNo(QWidget*, const QString&) override { return true; }
+    bool AskOkCancel(QWidget*, const QString&) override { return true; }
+    void Information(QWidget*, const QString&) override {}
+    void Warning(QWidget*, const QString&) override {}
+    void Error(QWidget*, const QString&) override {}
+    std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest&) override {
+        return QString::fromLocal8Bit(KOLM_SAMPLE);
+    }
+    std::optional<QString> SaveFileName(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
+    void About(QWidget*) override {}
+};
+
+// The only copy running.
+struct TOneCopy : ICopies {
+    int CountInstances() override { return 1; }
+    bool ActivateOpenCopy(const QByteArray&) override { return false; }
+    bool CreateNewEditor(const QByteArray&) override { return false; }
+    void SetCurrentFile(const QByteArray&) override {}
+};
+
+// A shown main window with its settings in a folder of its own, folding at the window edge.
+class TWindow {
+public:
+    TWindow() {
+        TWindowOptions o;
+        o.SettingsPath = FDir.filePath(QStringLiteral("kolmeditor.ini"));
+        o.ProgramDir = FDir.path();
+        o.ProgramPath = QStringLiteral("/nonexistent/kolmeditor");
+        o.Dialogs = std::make_unique<TBenchDialogs>();
+        o.Copies = std::make_unique<TOneCopy>();
+        o.WorkArea = QRect(0, 0, 1920, 1080);
+        Form = std::make_unique<TFormMain>(std::move(o));
+        Form->show();
+        QApplication::processEvents();
+    }
+    ~TWindow() { Form->FormDestroy(); }
+
+    void Trigger(const char* action) {
+        Form->Actions().Action(action)->trigger();
+        QApplication::processEvents();
+    }
+    // The open command, as the menu runs it.
+    void Open() { Trigger("FileOpen1"); }
+
+    int Column() { return Form->Commands().WindowEdgeColumn(); }
+    void ResizeTo(int width) {
+        Form->resize(width, Form->height());
+        // The window system's answer comes through the event loop.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    // The window width whose edge folds at the column (found on the empty document, where a
+    // resize costs nothing).
+    int WidthFor(int column) {
+        int lo = 100, hi = 8000;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            ResizeTo(mid);
+            if (Column() < column)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        ResizeTo(lo);
+        if (Column() != column) throw std::runtime_error("no window width folds at the column");
+        return lo;
+    }
+
+private:
+    QTemporaryDir FDir; // before the window, which writes its settings there as it goes
+
+public:
+    std::unique_ptr<TFormMain> Form;
+};
+
+// The window widths whose edge folds at 40, 55 and 70 columns, measured once.
+struct TWidths {
+    int At70 = 0, At40 = 0, At55 = 0;
+};
+const TWidths& Widths() {
+    static const TWidths w = [] {
+        TWindow win;
+        TWidths r;
+        r.At40 = win.WidthFor(40);
+        r.At55 = win.WidthFor(55);
+        r.At70 = win.WidthFor(70);
+        return r;
+    }();
+    return w;
+}
+
+// A window folding at 70 columns with the sample open.
+std::unique_ptr<TWindow> OpenSample() {
+    auto win = std::make_unique<TWindow>();
+    win->ResizeTo(Widths().At70);
+    win->Open();
+    return win;
+}
+
+void Report(benchmark::State& state, TWindow& win) {
+    state.counters["rows"] = double(win.Form->Core().RowCount());
+    state.counters["wrap"] = double(win.Form->Editor().DefWrapPos());
+}
+
+void BM_WindowOpenFold70(benchmark::State& state) {
+    Widths();
+    std::unique_ptr<TWindow> win;
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = std::make_unique<TWindow>();
+        win->ResizeTo(Widths().At70);
+        cpu.Resume();
+        win->Open();
+    }
+    cpu.Report();
+    Report(state, *win);
+}
+BENCHMARK(BM_WindowOpenFold70)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// A character typed first, so the window records the re-fold (undo must find the rows it names).
+void BM_WindowRefold70To40Recorded(benchmark::State& state) {
+    std::unique_ptr<TWindow> win;
+    double records = 0;
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = OpenSample();
+        win->Form->Editor().KeyChar(QStringLiteral("a"), Qt::NoModifier);
+        QApplication::processEvents();
+        cpu.Resume();
+        win->ResizeTo(Widths().At40);
+        cpu.Pause();
+        records = double(win->Form->Core().UndoBuff().Pos());
+        cpu.Resume();
+    }
+    cpu.Report();
+    Report(state, *win);
+    // The typed character's records and the re-fold's.
+    state.counters["undo_records"] = records;
+}
+BENCHMARK(BM_WindowRefold70To40Recorded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Fold mode none, then the window edge again, from the menu.
+void BM_WindowFoldModeNoneAndBack(benchmark::State& state) {
+    std::unique_ptr<TWindow> win;
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = OpenSample();
+        cpu.Resume();
+        win->Trigger("EditDontFold1");
+        win->Trigger("EditFoldWindow1");
+    }
+    cpu.Report();
+    Report(state, *win);
+}
+BENCHMARK(BM_WindowFoldModeNoneAndBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One paragraph command from the menu on the freshly opened sample.
+void BM_WindowParagraphCommand(benchmark::State& state, const char* action) {
+    std::unique_ptr<TWindow> win;
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = OpenSample();
+        cpu.Resume();
+        win->Trigger(action);
+    }
+    cpu.Report();
+    Report(state, *win);
+}
+BENCHMARK_CAPTURE(BM_WindowParagraphCommand, StrAscend, "StrAscend")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowParagraphCommand, ToolDeleteDuplicate, "ToolDeleteDuplicate")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowParagraphCommand, UpsideDown, "UpsideDown")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The window resized four times with the sample open, each resize from the event loop as the
+// window system delivers it; a 10 ms timer notes the longest time between its ticks.
+void BM_WindowResizeEventGap(benchmark::State& state) {
+    std::unique_ptr<TWindow> win;
+    double longest = 0;
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = OpenSample();
+        const int widths[] = {Widths().At40, Widths().At70, Widths().At55, Widths().At70};
+        QEventLoop loop;
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 gap = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            gap = std::max(gap, now - last);
+            last = now;
+        });
+        std::size_t next = 0;
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (next == std::size(widths)) {
+                loop.quit();
+                return;
+            }
+            win->Form->resize(widths[next++], win->Form->height());
+        });
+        cpu.Resume();
+        clock.start();
+        tick.start(10);
+        step.start(200);
+        loop.exec();
+        tick.stop();
+        step.stop();
+        longest = std::max(longest, double(gap) / 1e6);
+    }
+    cpu.Report();
+    Report(state, *win);
+    state.counters["longest_gap_ms"] = longest;
+}
+BENCHMARK(BM_WindowResizeEventGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// ---- Memory, measured in fresh processes so that no memory freed by an earlier benchmark is reused ----
+
+long StatusKiB(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string k = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(k, 0) == 0) return std::stol(line.substr(k.size()));
+    return -1;
+}
+
+// Makes the resident-set high-water mark start again from the present resident set.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+enum TMemoryFigure {
+    mfEmptyWindow,
+    mfOpenPeak,
+    mfOpen,
+    mfCopyPeak,
+    mfCopied,
+    mfClipboardReplaced,
+    mfTrimmed,
+    mfClipboardTookText, // 1 when the replacing text is what the clipboard holds
+    mfCount
+};
+
+// The child's part (run when KOLM_WINDOW_MEMORY_FD is set): the window opens the sample, selects
+// all and copies, then the clipboard is given other text. Figures in KiB.
+void MeasureWindowMemory(int fd) {
+    long figures[mfCount] = {};
+    {
+        Widths();
+        TWindow win;
+        win.ResizeTo(Widths().At70);
+        figures[mfEmptyWindow] = StatusKiB("VmRSS");
+        win.Open();
+        figures[mfOpenPeak] = StatusKiB("VmHWM");
+        figures[mfOpen] = StatusKiB("VmRSS");
+        ResetPeak();
+        win.Trigger("EditSelectAll1");
+        win.Trigger("EditCopy1");
+        figures[mfCopyPeak] = StatusKiB("VmHWM");
+        figures[mfCopied] = StatusKiB("VmRSS");
+        QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        QApplication::processEvents();
+        figures[mfClipboardReplaced] = StatusKiB("VmRSS");
+        malloc_trim(0);
+        figures[mfTrimmed] = StatusKiB("VmRSS");
+        figures[mfClipboardTookText] = QGuiApplication::clipboard()->text() == QStringLiteral("x");
+    }
+    (void)!::write(fd, figures, sizeof figures);
+}
+
+// The window's memory with the sample open, and around select all and copy.
+void BM_WindowMemory(benchmark::State& state) {
+    long figures[mfCount] = {};
+    for (auto _ : state) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            state.SkipWithError("pipe failed");
+            return;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            ::setenv("KOLM_WINDOW_MEMORY_FD", std::to_string(fds[1]).c_str(), 1);
+            ::execl("/proc/self/exe", "window_bench", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        const bool got = ::read(fds[0], figures, sizeof figures) == sizeof figures;
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!got || !figures[mfClipboardTookText]) {
+            state.SkipWithError("the measuring process did not report, or its clipboard kept the copy");
+            return;
+        }
+    }
+    const auto mib = [](long kib) { return double(kib) / 1024.0; };
+    const auto perFile = [](long kib) { return double(kib) * 1024.0 / kSampleBytes; };
+    state.counters["empty_window_MiB"] = mib(figures[mfEmptyWindow]);
+    state.counters["open_peak_MiB"] = mib(figures[mfOpenPeak]);
+    state.counters["open_MiB"] = mib(figures[mfOpen]);
+    state.counters["open_per_file"] = perFile(figures[mfOpen]);
+    state.counters["open_peak_per_file"] = perFile(figures[mfOpenPeak]);
+    // Above the open document, in file sizes.
+    state.counters["copy_peak_above_open_per_file"] = perFile(figures[mfCopyPeak] - figures[mfOpen]);
+    state.counters["copied_MiB"] = mib(figures[mfCopied]);
+    state.counters["clipboard_replaced_MiB"] = mib(figures[mfClipboardReplaced]);
+    state.counters["replaced_above_open_MiB"] = mib(figures[mfClipboardReplaced] - figures[mfOpen]);
+    state.counters["trimmed_above_open_MiB"] = mib(figures[mfTrimmed] - figures[mfOpen]);
+}
+BENCHMARK(BM_WindowMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The program's formatter on the sample: peak memory and the CPU of the whole process.
+void BM_FormatPeakMemory(benchmark::State& state) {
+    const std::string out = std::string(KOLM_SAMPLE) + ".formatted";
+    rusage usage{};
+    for (auto _ : state) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl(KOLM_PROGRAM, "kolmeditor", "--format", KOLM_SAMPLE, out.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the formatter failed");
+            break;
+        }
+    }
+    std::remove(out.c_str());
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_per_file"] = double(usage.ru_maxrss) * 1024.0 / kSampleBytes;
+    state.counters["proc_cpu_s"] = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+BENCHMARK(BM_FormatPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    if (const char* fd = std::getenv("KOLM_WINDOW_MEMORY_FD")) {
+        MeasureWindowMemory(std::atoi(fd));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

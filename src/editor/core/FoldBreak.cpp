@@ -216,6 +216,10 @@ int FoldEngine::Steps(std::string_view d, int w, int minPos) {
 }
 
 int FoldEngine::Search(std::string_view d, int w, int minPos, int textStart) {
+    // A row's break depends on its paragraph alone: the search ends at the paragraph end, so the
+    // characters of the next paragraph (in the same row while an insertion is being folded) never
+    // spend the hanging budget.
+    if (const auto cr = d.find(CR); cr != std::string_view::npos) d = d.substr(0, cr + 1);
     E.FHangCount = 0;
     E.FPullCount = 0;
     int r = Steps(d, w, minPos);

@@ -529,3 +529,73 @@ TEST(FoldRandom, LongParagraphAgreesWithTheLiteralForm) {
     literal.Undo();
     ASSERT_EQ(Describe(fast), Describe(literal));
 }
+
+namespace {
+
+// The folding settings a document is loaded and edited with.
+struct TFoldRules {
+    TREDaruOptions Options = aoAutoFormat | aoWordWrap | aoJpnBanBreak;
+    int Width = 60;
+    int TabSize = 4;
+    int Trail = 4;
+    int Lead = 10;
+};
+
+void Apply(TREDaruCore& ed, const TFoldRules& r) {
+    ed.SetOptions(r.Options);
+    ed.SetTabSize(r.TabSize);
+    ed.SetDefWrapPos(r.Width);
+    ed.SetWrapTrailBytes(r.Trail);
+    ed.SetWrapLeadBytes(r.Lead);
+}
+
+// Rows with their indents and widths.
+std::string RowsAndRecords(TREDaruCore& ed) {
+    std::string out = Describe(ed) + "\n";
+    for (int i = 0; i < ed.RowCount(); ++i)
+        out += std::to_string(ed.RowAttr(i).Indent) + "," + std::to_string(ed.RowAttr(i).WrapPos) + ";";
+    return out;
+}
+
+// A paragraph folds into the same rows however it got into the document: loaded with the file, or
+// inserted with InsertText together with the paragraphs around it, into an empty document or over
+// everything of a loaded one, in the fast form and in the literal one.
+void ExpectInsertFoldsAsLoad(const TFoldRules& rules, const std::string& file, const std::string& where) {
+    TREDaruCore loaded;
+    Apply(loaded, rules);
+    loaded.LoadFromBytes(file, lfFold);
+    const std::string expected = RowsAndRecords(loaded);
+    for (const bool literal : {false, true}) {
+        for (const bool overAll : {false, true}) {
+            TREDaruCore ed;
+            Apply(ed, rules);
+            if (overAll) {
+                ed.LoadFromBytes(file, lfFold);
+                ed.SelectAll();
+            }
+            fold_testing::UseLiteral = literal;
+            ed.InsertText(file);
+            fold_testing::UseLiteral = false;
+            ASSERT_EQ(RowsAndRecords(ed), expected)
+                << where << (literal ? " literal" : " fast") << (overAll ? " over all" : " into empty");
+        }
+    }
+}
+
+} // namespace
+
+TEST(FoldRandom, InsertedDocumentFoldsAsLoaded) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        int Width;
+    };
+    // The next paragraph opens with marks that must not begin a row: a search that read on past
+    // the paragraph end would spend the hanging budget on them and pull the break back.
+    const Case cases[] = {
+        {"small kana and the paragraph end hang", "あいうえおゅ\r\n。ぃ\r\n", 10},
+        {"the paragraph end hangs alone", "あいうえお\r\n。」ぃ\r\n", 10},
+    };
+    for (const Case& c : cases)
+        ExpectInsertFoldsAsLoad(TFoldRules{aoAutoFormat | aoJpnBanBreak, c.Width}, Sjis(c.Text), c.Name);
+}

@@ -582,6 +582,41 @@ void ExpectInsertFoldsAsLoad(const TFoldRules& rules, const std::string& file, c
     }
 }
 
+// The bytes of a file that loading and InsertText read alike: paragraphs ended by CR LF or a lone
+// CR, no control bytes. Paragraphs often end on small kana or closing marks and open with
+// them, so that hanging characters meet the width near a paragraph end; some run over many rows.
+std::string RandomFile(TRandom& rnd) {
+    static const std::vector<std::string> heads = [] {
+        std::vector<std::string> h;
+        for (const char* u : {"。", "、", "」", "ゃ", "ゅ", "っ", "ぃ", "ッ", "…", "）"})
+            h.push_back(Sjis(u));
+        for (const char* a : {")", ".", ","})
+            h.push_back(a);
+        return h;
+    }();
+    std::string file;
+    const int paragraphs = rnd.Int(1, 16);
+    for (int p = 0; p < paragraphs; ++p) {
+        std::string text;
+        while (rnd.Chance(40))
+            text += rnd.Pick(heads);
+        const int target = rnd.Chance(20) ? rnd.Int(100, 700) : rnd.Int(0, 90);
+        while (int(text.size()) < target) {
+            if (rnd.Chance(5)) {
+                text.push_back(char(rnd.Int(0x20, 0xFF))); // lone leads and odd trails
+                continue;
+            }
+            const std::string& piece = rnd.Chance(30) ? rnd.Pick(heads) : rnd.Pick(Pieces());
+            if (std::uint8_t(piece[0]) >= 0x20) text += piece;
+        }
+        while (rnd.Chance(40))
+            text += rnd.Pick(heads);
+        file += text;
+        if (p + 1 < paragraphs || rnd.Chance(70)) file += rnd.Chance(80) ? "\r\n" : "\r";
+    }
+    return file;
+}
+
 } // namespace
 
 TEST(FoldRandom, InsertedDocumentFoldsAsLoaded) {
@@ -598,4 +633,16 @@ TEST(FoldRandom, InsertedDocumentFoldsAsLoaded) {
     };
     for (const Case& c : cases)
         ExpectInsertFoldsAsLoad(TFoldRules{aoAutoFormat | aoJpnBanBreak, c.Width}, Sjis(c.Text), c.Name);
+
+    // Rows here stay longer than a search reads past the width, and hold no tab.
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        TRandom rnd(seed);
+        TFoldRules rules;
+        rules.Options =
+            aoAutoFormat | (rnd.Chance(50) ? aoWordWrap : 0) | (rnd.Chance(85) ? aoJpnBanBreak : 0);
+        rules.Width = rnd.Int(30, 90);
+        rules.Trail = rnd.Chance(70) ? 4 : rnd.Int(0, 8);
+        rules.Lead = rnd.Chance(70) ? 10 : rnd.Int(0, 14);
+        ExpectInsertFoldsAsLoad(rules, RandomFile(rnd), "seed " + std::to_string(seed));
+    }
 }

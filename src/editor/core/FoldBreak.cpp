@@ -59,7 +59,8 @@ bool NeedsExpansion(const char* p, std::size_t n) {
     return false;
 }
 
-bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_t maxLen, bool& hasTabs) {
+bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_t maxLen, bool& hasTabs,
+                   int col) {
     const std::size_t room = maxLen > out.size() ? maxLen - out.size() : 0;
     // Every byte takes at least one column, so `room` bytes of s fill the window.
     const std::size_t take = std::min(s.size(), room);
@@ -67,7 +68,6 @@ bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_
         out.append(s.data(), take);
         return take == s.size();
     }
-    int col = 0;
     std::size_t i = 0;
     while (i < s.size()) {
         if (out.size() >= maxLen) return false;

@@ -559,7 +559,8 @@ std::string RowsAndRecords(TREDaruCore& ed) {
 
 // A paragraph folds into the same rows however it got into the document: loaded with the file, or
 // inserted with InsertText together with the paragraphs around it, into an empty document or over
-// everything of a loaded one, in the fast form and in the literal one.
+// everything of a loaded one, in the fast form and in the literal one; and a whole re-fold keeps
+// those rows.
 void ExpectInsertFoldsAsLoad(const TFoldRules& rules, const std::string& file, const std::string& where) {
     TREDaruCore loaded;
     Apply(loaded, rules);
@@ -576,14 +577,20 @@ void ExpectInsertFoldsAsLoad(const TFoldRules& rules, const std::string& file, c
             fold_testing::UseLiteral = literal;
             ed.InsertText(file);
             fold_testing::UseLiteral = false;
-            ASSERT_EQ(RowsAndRecords(ed), expected)
-                << where << (literal ? " literal" : " fast") << (overAll ? " over all" : " into empty");
+            const std::string how =
+                where + (literal ? " literal" : " fast") + (overAll ? " over all" : " into empty");
+            ASSERT_EQ(RowsAndRecords(ed), expected) << how;
+            // Folded again as a whole, the rows stay.
+            fold_testing::UseLiteral = literal;
+            ed.RefoldAll();
+            fold_testing::UseLiteral = false;
+            ASSERT_EQ(RowsAndRecords(ed), expected) << how << " re-folded";
         }
     }
 }
 
 // The bytes of a file that loading and InsertText read alike: paragraphs ended by CR LF or a lone
-// CR, no control bytes. Paragraphs often end on small kana or closing marks and open with
+// CR, no control bytes but tabs. Paragraphs often end on small kana or closing marks and open with
 // them, so that hanging characters meet the width near a paragraph end; some run over many rows.
 std::string RandomFile(TRandom& rnd) {
     static const std::vector<std::string> heads = [] {
@@ -607,7 +614,7 @@ std::string RandomFile(TRandom& rnd) {
                 continue;
             }
             const std::string& piece = rnd.Chance(30) ? rnd.Pick(heads) : rnd.Pick(Pieces());
-            if (std::uint8_t(piece[0]) >= 0x20) text += piece;
+            if (std::uint8_t(piece[0]) >= 0x20 || piece == "\t") text += piece;
         }
         while (rnd.Chance(40))
             text += rnd.Pick(heads);
@@ -625,22 +632,27 @@ TEST(FoldRandom, InsertedDocumentFoldsAsLoaded) {
         const char* Text;
         int Width;
     };
-    // The next paragraph opens with marks that must not begin a row: a search that read on past
-    // the paragraph end would spend the hanging budget on them and pull the break back.
     const Case cases[] = {
+        // The next paragraph opens with marks that must not begin a row: a search that read on
+        // past the paragraph end would spend the hanging budget on them and pull the break back.
         {"small kana and the paragraph end hang", "あいうえおゅ\r\n。ぃ\r\n", 10},
         {"the paragraph end hangs alone", "あいうえお\r\n。」ぃ\r\n", 10},
+        // The second row's break is pulled back over a run of such marks and leaves the row
+        // short: a search from the row above that saw only the next row would find the text
+        // ending within its hanging budget.
+        {"a short row after a pulled break", "abcdefghjッ（…アbゅッッ、.、ぃッ,）)。\r\n", 16},
     };
     for (const Case& c : cases)
         ExpectInsertFoldsAsLoad(TFoldRules{aoAutoFormat | aoJpnBanBreak, c.Width}, Sjis(c.Text), c.Name);
 
-    // Rows here stay longer than a search reads past the width, and hold no tab.
     for (unsigned seed = 1; seed <= 300; ++seed) {
         TRandom rnd(seed);
         TFoldRules rules;
         rules.Options =
             aoAutoFormat | (rnd.Chance(50) ? aoWordWrap : 0) | (rnd.Chance(85) ? aoJpnBanBreak : 0);
-        rules.Width = rnd.Int(30, 90);
+        // Narrow widths make rows shorter than a search reads past the width.
+        rules.Width = rnd.Chance(25) ? rnd.Int(4, 16) : rnd.Int(17, 90);
+        rules.TabSize = rnd.Int(1, 8);
         rules.Trail = rnd.Chance(70) ? 4 : rnd.Int(0, 8);
         rules.Lead = rnd.Chance(70) ? 10 : rnd.Int(0, 14);
         ExpectInsertFoldsAsLoad(rules, RandomFile(rnd), "seed " + std::to_string(seed));

@@ -5,8 +5,9 @@
 // rewrites each row it passes twice; the whole-document loop calls it for every row, which is
 // quadratic in the rows of a paragraph. The fast form leaves exactly the same rows:
 // - The outcome of the step at a row depends only on that row (text and record), the next row's
-//   text and whether it is the last row. The document loop remembers which steps change nothing
-//   and skips them until one of their two rows changes: run again, they would change nothing.
+//   text, the text after it up to the paragraph end as far as the search reads, and whether the
+//   text ends there. The document loop remembers which steps change nothing and skips them until
+//   what they read changes: run again, they would change nothing.
 // - A walk holds the row it is folding outside the store and writes each row once, with its final
 //   text, so the rest of a long paragraph is not copied down from row to row.
 #include "FoldInternal.h"
@@ -23,6 +24,10 @@
 namespace kolm {
 
 namespace {
+
+bool HoldsCR(const std::string& s) {
+    return std::memchr(s.data(), CR, s.size()) != nullptr;
+}
 
 // Restores the update lock on every path, and repaints once when the caller had none.
 class TLockGuard {
@@ -46,8 +51,36 @@ private:
 void FoldEngine::Changed(int row) {
     if (FTracker) {
         FTracker->Invalidate(row - 1);
-        FTracker->Invalidate(row);
+        Check(row, 0, 0);
     }
+}
+
+void FoldEngine::Check(int r, int kept, int len) {
+    Tracker& tr = *FTracker;
+    // Bytes of the rows between row p and row r.
+    long long off = 0;
+    for (int p = r - 1; p >= tr.Base && p < E.RowCount(); --p) {
+        if (const Tracker::Entry* e = tr.Find(p); e && e->S != Unknown) {
+            // A row cut short of what was read changes nothing yet: its rest goes on to the next
+            // row, which is checked in turn. The step just above also reads the row's length:
+            // whether the two rows fit on one, and all of it when Q is INT_MAX.
+            bool gone;
+            if (e->Q == INT_MAX)
+                gone = p == r - 1 && std::min(kept, len) != INT_MAX;
+            else if (kept < len)
+                gone = e->Q > off + kept;
+            else
+                gone = p == r - 1 && e->Q > len &&
+                       Indent(p) + (long long)E.FRows[std::size_t(p)].size() + len < Width(p);
+            if (gone) tr.Invalidate(p);
+        }
+        // The reads of the rows above end at a row that holds a CR.
+        const std::string& row = E.FRows[std::size_t(p)];
+        if (HoldsCR(row)) break;
+        off += (long long)row.size();
+        if (off >= tr.LongestRead) break;
+    }
+    tr.Invalidate(r);
 }
 
 void FoldEngine::Inserted(int row) {
@@ -202,25 +235,41 @@ void FoldEngine::FoldRowLiteral(int i) {
             E.AddRow(std::string(), E.FAttrs[std::size_t(i)]);
             if (sel.InRowSel(i - 1)) sel.GrowRowSel();
         }
-        const std::string x2 = E.ExpandTab(E.FRows[std::size_t(i) + 1], false);
-        d2 = FD + x2;
+        // The text is shown as it would stand on this row: tab stops count from the row's start.
+        std::string joined = E.FRows[std::size_t(i)] + E.FRows[std::size_t(i) + 1];
+        d2.assign(std::size_t(ind), ' ').append(E.ExpandTab(joined, false));
         // In the joined display text the next row's indent is not counted.
         if (E.FCaret.Y == i + 1) E.FCaret = {E.FCaret.X - Indent(i + 1) + L, i};
-        if (int(d2.size()) < w) {
-            const int len = int(E.FRows[std::size_t(i)].size());
-            const int k = int(E.FRows[std::size_t(i) + 1].size());
+        const int len = int(E.FRows[std::size_t(i)].size());
+        const int k1 = int(E.FRows[std::size_t(i) + 1].size());
+        auto join = [&] {
             E.PutRow(i, E.FRows[std::size_t(i)] + E.FRows[std::size_t(i) + 1], false);
-            JoinAttrs(E, E.FAttrs[std::size_t(i)], E.FAttrs[std::size_t(i) + 1], i, len, k);
+            JoinAttrs(E, E.FAttrs[std::size_t(i)], E.FAttrs[std::size_t(i) + 1], i, len, k1);
             E.RemoveRow(i + 1);
             if (sel.InRowSel(i + 1)) sel.ShrinkRowSel();
             E.MarkDirtyFrom(i + 1);
+        };
+        if (int(d2.size()) < w) {
+            join();
             if (i + 1 < E.RowCount()) continue;
             return;
         }
+        // The search sees the rest of the paragraph (as far as it can read), so that where this
+        // row ends does not depend on where the rows after it end.
+        for (int r = i + 1;
+             int(d2.size()) < Window(w, ind) && r + 1 < E.RowCount() && !HoldsCR(E.FRows[std::size_t(r)]);
+             ++r) {
+            joined += E.FRows[std::size_t(r) + 1];
+            d2.assign(std::size_t(ind), ' ').append(E.ExpandTab(joined, false));
+        }
         const int g = Search(d2, w, ind + 1, ind);
+        const int l = fold::ToOffset(d2, g, ind, true);
+        if (l > len + k1) {
+            // The row takes all of the next row and more: the two join and the step runs again.
+            join();
+            continue;
+        }
         if (E.FCaret.Y == i && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + Indent(i + 1) - g, i + 1};
-        const int len = int(E.FRows[std::size_t(i)].size());
-        const int l = g < L ? fold::ToOffset(FD, g, ind, true) : len + fold::ToOffset(x2, g - L, 0, true);
         if (l > len) {
             const int k = l - len;
             E.PutRow(i, E.FRows[std::size_t(i)] + E.FRows[std::size_t(i) + 1].substr(0, std::size_t(k)),
@@ -335,32 +384,48 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
     const std::size_t lenD1 = FD.size();
     bool tabs2 = false;
     bool full2 = false;
-    if (full) full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(j) + 1], E.FTabSize, maxLen, tabs2);
+    if (full)
+        full2 =
+            fold::AppendDisplay(FD, E.FRows[std::size_t(j) + 1], E.FTabSize, maxLen, tabs2, int(lenD1) - ind);
     if (E.FCaret.Y == j + 1) {
         const int L = full ? int(lenD1) : ind + int(fold::DisplayLength(E.FRows[std::size_t(j)], E.FTabSize));
         E.FCaret = {E.FCaret.X - Indent(j + 1) + L, j};
     }
-    if (full2 && int(FD.size()) < w) {
-        const int k = int(E.FRows[std::size_t(j) + 1].size());
+    const std::size_t k1 = E.FRows[std::size_t(j) + 1].size();
+    auto join = [&] {
         E.PutRow(j, E.FRows[std::size_t(j)] + E.FRows[std::size_t(j) + 1], false);
         Changed(j);
-        JoinAttrs(E, E.FAttrs[std::size_t(j)], E.FAttrs[std::size_t(j) + 1], j, int(len), k);
+        JoinAttrs(E, E.FAttrs[std::size_t(j)], E.FAttrs[std::size_t(j) + 1], j, int(len), int(k1));
         E.RemoveRow(j + 1);
         Removed(j + 1);
         if (sel.InRowSel(j + 1)) sel.ShrinkRowSel();
         E.MarkDirtyFrom(j + 1);
         changed = true;
-        if (j + 1 < E.RowCount()) {
-            next = j;
-            return Outcome::Next;
-        }
-        return Outcome::Stop;
+        next = j;
+    };
+    if (full2 && int(FD.size()) < w) {
+        join();
+        return j + 1 < E.RowCount() ? Outcome::Next : Outcome::Stop;
+    }
+    // The rows after the next one, up to the paragraph end, as far as the search reads.
+    bool beyond = false;
+    for (int r = j + 1; full2 && int(FD.size()) < Window(w, ind) && r + 1 < E.RowCount() &&
+                        !HoldsCR(E.FRows[std::size_t(r)]);
+         ++r) {
+        full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(r) + 1], E.FTabSize, maxLen, tabs2,
+                                    int(FD.size()) - ind);
+        beyond = true;
     }
     const int g = Search(FD, w, ind + 1, ind);
-    if (E.FCaret.Y == j && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + Indent(j + 1) - g, j + 1};
     const std::string_view d(FD);
     const int l = g < int(lenD1) ? fold::ToOffset(d.substr(0, lenD1), g, ind, tabs1)
                                  : int(len) + fold::ToOffset(d.substr(lenD1), g - int(lenD1), 0, tabs2);
+    if (l > int(len + k1)) {
+        // The row takes all of the next row and more: the two join and the step runs again.
+        join();
+        return Outcome::Next;
+    }
+    if (E.FCaret.Y == j && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + Indent(j + 1) - g, j + 1};
     if (l > int(len)) {
         const int k = l - int(len);
         E.PutRow(j, E.FRows[std::size_t(j)] + E.FRows[std::size_t(j) + 1].substr(0, std::size_t(k)), false);
@@ -378,7 +443,9 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
         E.MarkDirty(j + 1);
         changed = true;
     }
-    if (!changed) dep = INT_MAX;
+    // Unmoved, the step reads at most the window after the row (the handler: all it was given, and
+    // where that ends).
+    if (!changed) dep = !beyond ? INT_MAX : E.OnWordBreak ? int(FD.size() - lenD1) + 1 : Window(w, ind);
     return Outcome::Next;
 }
 
@@ -434,7 +501,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             if (FTracker) FTracker->InsertEntry(k);
             hasSlot = true;
         }
-        if (FTracker) FTracker->Check(k, kept, kept == INT_MAX ? INT_MAX : int(t.size()));
+        if (FTracker) Check(k, kept, kept == INT_MAX ? INT_MAX : int(t.size()));
     };
     auto keptOf = [&](std::size_t l, std::size_t xlen) {
         return keep == INT_MAX && l == xlen ? INT_MAX : std::min<int>(keep, int(std::min(l, xlen)));
@@ -639,7 +706,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         bool full2 = false;
         if (full) {
             if (d.data() != FD.data()) FD.assign(d);
-            full2 = fold::AppendDisplay(FD, nextRow, E.FTabSize, std::size_t(window), tabs2);
+            full2 = fold::AppendDisplay(FD, nextRow, E.FTabSize, std::size_t(window), tabs2, lenD - ind);
             d = FD;
         }
         const int lenD2 = int(d.size());
@@ -647,8 +714,8 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             const int L = full ? lenD : ind + int(fold::DisplayLength(x, E.FTabSize));
             E.FCaret = {E.FCaret.X - nextInd + L, k};
         }
-        if (full2 && lenD2 < w) {
-            // Both rows fit on one: join them, then the step runs again on the joined row.
+        // The next row joins row k, whose step then runs again.
+        auto joinNext = [&] {
             if (!hasSlot) commit(x, keptOf(xlen, xlen)); // the next row's index must be the literal one
             keep = std::min<int>(keep, int(xlen));
             if (clean) {
@@ -662,17 +729,36 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             Removed(k + 1);
             if (sel.InRowSel(k + 1)) sel.ShrinkRowSel();
             E.MarkDirtyFrom(k + 1);
+        };
+        if (full2 && lenD2 < w) {
+            // Both rows fit on one.
+            joinNext();
             if (k + 1 < E.RowCount()) continue;
             commit(text(), keep);
             next = k;
             return Outcome::Stop;
         }
+        // The rows after the next one, up to the paragraph end, as far as the search reads.
+        bool beyond = false;
+        for (int r = r0;
+             full2 && int(FD.size()) < window && r + 1 < E.RowCount() && !HoldsCR(E.FRows[std::size_t(r)]);
+             ++r) {
+            full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(r) + 1], E.FTabSize, std::size_t(window),
+                                        tabs2, int(FD.size()) - ind);
+            d = FD;
+            beyond = true;
+        }
         const int g = Search(d, w, ind + 1, ind);
-        if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + nextInd - g, k + 1};
         const int l = g < lenD ? fold::ToOffset(d.substr(0, std::size_t(lenD)), g, ind, tabs1)
                                : int(xlen) + fold::ToOffset(d.substr(std::size_t(lenD)), g - lenD, 0, tabs2);
+        if (l > int(xlen + nextRow.size())) {
+            // Row k takes all of the next row and more.
+            joinNext();
+            continue;
+        }
+        if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + nextInd - g, k + 1};
         const bool provable = !tabs1 && !tabs2;
-        const int dep = full2 && lenD2 < window ? INT_MAX : window - g;
+        const int dep = !beyond && full2 && lenD2 < window ? INT_MAX : window - g;
         if (l > int(xlen)) {
             // Row k takes the first t bytes of the next row; the rest of that row is held here.
             const std::size_t t = std::size_t(l) - xlen;
@@ -706,7 +792,8 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             continue;
         }
         commit(x, keptOf(xlen, xlen));
-        Settle(k, StableNext, provable ? dep : INT_MAX);
+        // Unmoved, the step reads at most `window` bytes after the row, tabs or not.
+        Settle(k, StableNext, provable ? dep : beyond ? window : INT_MAX);
         next = k + 1;
         return Outcome::Next;
     }

@@ -59,7 +59,8 @@ bool NeedsExpansion(const char* p, std::size_t n) {
     return false;
 }
 
-bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_t maxLen, bool& hasTabs) {
+bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_t maxLen, bool& hasTabs,
+                   int col) {
     const std::size_t room = maxLen > out.size() ? maxLen - out.size() : 0;
     // Every byte takes at least one column, so `room` bytes of s fill the window.
     const std::size_t take = std::min(s.size(), room);
@@ -67,7 +68,6 @@ bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_
         out.append(s.data(), take);
         return take == s.size();
     }
-    int col = 0;
     std::size_t i = 0;
     while (i < s.size()) {
         if (out.size() >= maxLen) return false;
@@ -216,6 +216,10 @@ int FoldEngine::Steps(std::string_view d, int w, int minPos) {
 }
 
 int FoldEngine::Search(std::string_view d, int w, int minPos, int textStart) {
+    // A row's break depends on its paragraph alone: the search ends at the paragraph end, so the
+    // characters of the next paragraph (in the same row while an insertion is being folded) never
+    // spend the hanging budget.
+    if (const auto cr = d.find(CR); cr != std::string_view::npos) d = d.substr(0, cr + 1);
     E.FHangCount = 0;
     E.FPullCount = 0;
     int r = Steps(d, w, minPos);

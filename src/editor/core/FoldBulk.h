@@ -1,7 +1,7 @@
 // The whole-document fold on worker threads. Paragraphs fold independently: a step reads only its
-// row and, when that row holds no CR, the row after it, so a run of whole paragraphs folds the
-// same on a copy as in the document. Workers fold such runs (units) on copies, in document order,
-// while the document loop takes the folded units as it reaches them, instead of walking them:
+// row and, when that row holds no CR, the rows after it up to the paragraph end, so a run of whole
+// paragraphs folds the same on a copy as in the document. Workers fold such runs (units) on copies, in
+// document order, while the document loop takes the folded units as it reaches them, instead of walking them:
 // - When nobody is told of each row change, the loop puts a unit's folded rows and records in
 //   place at once, with the undo records the copy made (the copy records in the document's
 //   group), MaxRowLength raised for the lengths the calls raised it for, and a caret below the

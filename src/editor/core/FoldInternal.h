@@ -36,8 +36,10 @@ namespace fold {
 // hasTabs tells whether the written part holds tab fillers.
 bool BuildDisplay(std::string& out, int indent, std::string_view s, int tabSize, std::size_t maxLen,
                   bool& hasTabs);
-// Appends the display form of s (no indent) in the same way; tab stops count from the start of s.
-bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_t maxLen, bool& hasTabs);
+// Appends the display form of s (no indent) in the same way, s standing at column col of the row
+// text (tab stops count from the row text's start).
+bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_t maxLen, bool& hasTabs,
+                   int col = 0);
 // Whether the first n bytes at p hold a tab or a byte the display form replaces.
 bool NeedsExpansion(const char* p, std::size_t n);
 // Number of display columns of s (tabs expanded, tab stops counted from its start).
@@ -115,6 +117,9 @@ private:
     bool CanRun(int row) const;
     // Tracker upkeep (no-ops without a tracker).
     void Changed(int row);
+    // Row r now holds new text whose first `kept` bytes are those the steps above it read, and
+    // `len` bytes in all (INT_MAX for both: unchanged): the steps whose reads reach past them go.
+    void Check(int r, int kept, int len);
     void Inserted(int row);
     void Removed(int row);
     void Settle(int row, std::uint8_t status, int dep);
@@ -126,15 +131,16 @@ private:
     const TCharSet& FEnd;
     Tracker* FTracker = nullptr;
     bool FPlainNext = false; // the next step must be a plain one (per-byte colours ahead)
-    std::string FD;          // display text of the row being folded (and of the next row)
+    std::string FD;          // display text of the row being folded (and of the rows after it)
     std::string FLine;       // the display text handed to OnWordBreak
     std::string FCarry;      // the text of the row being folded while Run holds it
 };
 
 // What the document loop knows about each row's step: Unknown, or found (or proved) to change
-// nothing, in which case Q holds how many leading bytes of the next row its outcome reads (the
-// next row may change beyond them). All steps in [walk start, ScanFrom) are StableNext, so a walk
-// jumps over them at once.
+// nothing, in which case Q holds how many bytes of the text after the row its outcome reads (that
+// text may change beyond them). The text after a row runs on through the rows up to its paragraph
+// end, so Q may reach past the next row; INT_MAX stands for all of the next row and never more.
+// All steps in [walk start, ScanFrom) are StableNext, so a walk jumps over them at once.
 struct FoldEngine::Tracker {
     struct Entry {
         std::uint8_t S = Unknown;
@@ -146,6 +152,7 @@ struct FoldEngine::Tracker {
     int Base = 0;
     int Count = 0; // rows of the document the entries follow
     int ScanFrom = 0;
+    int LongestRead = 0; // the largest Q short of INT_MAX
 
     void Reset(int n) { Restart(0, n); }
     // No knowledge of any row, for n rows, with the loop going on at row base.
@@ -154,6 +161,7 @@ struct FoldEngine::Tracker {
         Base = base;
         Count = n;
         ScanFrom = base;
+        LongestRead = 0;
     }
     int Size() const { return Count; }
     Entry* Find(int j) {
@@ -167,6 +175,7 @@ struct FoldEngine::Tracker {
         while (std::size_t(j - Base) >= Rows.size())
             Rows.push_back(Entry());
         Rows[std::size_t(j - Base)] = {v, q};
+        if (q != INT_MAX) LongestRead = std::max(LongestRead, q);
     }
     void Invalidate(int j) {
         if (j < 0 || j >= Count) return;
@@ -190,14 +199,6 @@ struct FoldEngine::Tracker {
         else if (std::size_t(j - Base) < Rows.size())
             Rows.erase(std::size_t(j - Base));
         if (j < ScanFrom) --ScanFrom;
-    }
-    // Row r now holds new text whose first `kept` bytes are those the step above it read, and
-    // `len` bytes in all (INT_MAX for both: unchanged).
-    void Check(int r, int kept, int len) {
-        if (const Entry* e = Find(r - 1); e && e->S != Unknown) {
-            if (e->Q > kept || e->Q > len) Invalidate(r - 1);
-        }
-        Invalidate(r);
     }
 };
 

@@ -530,3 +530,132 @@ TEST(FoldRandom, LongParagraphAgreesWithTheLiteralForm) {
     literal.Undo();
     ASSERT_EQ(Describe(fast), Describe(literal));
 }
+
+namespace {
+
+// The folding settings a document is loaded and edited with.
+struct TFoldRules {
+    TREDaruOptions Options = aoAutoFormat | aoWordWrap | aoJpnBanBreak;
+    int Width = 60;
+    int TabSize = 4;
+    int Trail = 4;
+    int Lead = 10;
+};
+
+void Apply(TREDaruCore& ed, const TFoldRules& r) {
+    ed.SetOptions(r.Options);
+    ed.SetTabSize(r.TabSize);
+    ed.SetDefWrapPos(r.Width);
+    ed.SetWrapTrailBytes(r.Trail);
+    ed.SetWrapLeadBytes(r.Lead);
+}
+
+// Rows with their indents and widths.
+std::string RowsAndRecords(TREDaruCore& ed) {
+    std::string out = Describe(ed) + "\n";
+    for (int i = 0; i < ed.RowCount(); ++i)
+        out += std::to_string(ed.RowAttr(i).Indent) + "," + std::to_string(ed.RowAttr(i).WrapPos) + ";";
+    return out;
+}
+
+// A paragraph folds into the same rows however it got into the document: loaded with the file, or
+// inserted with InsertText together with the paragraphs around it, into an empty document or over
+// everything of a loaded one, in the fast form and in the literal one; and a whole re-fold keeps
+// those rows.
+void ExpectInsertFoldsAsLoad(const TFoldRules& rules, const std::string& file, const std::string& where) {
+    TREDaruCore loaded;
+    Apply(loaded, rules);
+    loaded.LoadFromBytes(file, lfFold);
+    const std::string expected = RowsAndRecords(loaded);
+    for (const bool literal : {false, true}) {
+        for (const bool overAll : {false, true}) {
+            TREDaruCore ed;
+            Apply(ed, rules);
+            if (overAll) {
+                ed.LoadFromBytes(file, lfFold);
+                ed.SelectAll();
+            }
+            fold_testing::UseLiteral = literal;
+            ed.InsertText(file);
+            fold_testing::UseLiteral = false;
+            const std::string how =
+                where + (literal ? " literal" : " fast") + (overAll ? " over all" : " into empty");
+            ASSERT_EQ(RowsAndRecords(ed), expected) << how;
+            // Folded again as a whole, the rows stay.
+            fold_testing::UseLiteral = literal;
+            ed.RefoldAll();
+            fold_testing::UseLiteral = false;
+            ASSERT_EQ(RowsAndRecords(ed), expected) << how << " re-folded";
+        }
+    }
+}
+
+// The bytes of a file that loading and InsertText read alike: paragraphs ended by CR LF or a lone
+// CR, no control bytes but tabs. Paragraphs often end on small kana or closing marks and open with
+// them, so that hanging characters meet the width near a paragraph end; some run over many rows.
+std::string RandomFile(TRandom& rnd) {
+    static const std::vector<std::string> heads = [] {
+        std::vector<std::string> h;
+        for (const char* u : {"。", "、", "」", "ゃ", "ゅ", "っ", "ぃ", "ッ", "…", "）"})
+            h.push_back(Sjis(u));
+        for (const char* a : {")", ".", ","})
+            h.push_back(a);
+        return h;
+    }();
+    std::string file;
+    const int paragraphs = rnd.Int(1, 16);
+    for (int p = 0; p < paragraphs; ++p) {
+        std::string text;
+        while (rnd.Chance(40))
+            text += rnd.Pick(heads);
+        const int target = rnd.Chance(20) ? rnd.Int(100, 700) : rnd.Int(0, 90);
+        while (int(text.size()) < target) {
+            if (rnd.Chance(5)) {
+                text.push_back(char(rnd.Int(0x20, 0xFF))); // lone leads and odd trails
+                continue;
+            }
+            const std::string& piece = rnd.Chance(30) ? rnd.Pick(heads) : rnd.Pick(Pieces());
+            if (std::uint8_t(piece[0]) >= 0x20 || piece == "\t") text += piece;
+        }
+        while (rnd.Chance(40))
+            text += rnd.Pick(heads);
+        file += text;
+        if (p + 1 < paragraphs || rnd.Chance(70)) file += rnd.Chance(80) ? "\r\n" : "\r";
+    }
+    return file;
+}
+
+} // namespace
+
+TEST(FoldRandom, InsertedDocumentFoldsAsLoaded) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        int Width;
+    };
+    const Case cases[] = {
+        // The next paragraph opens with marks that must not begin a row: a search that read on
+        // past the paragraph end would spend the hanging budget on them and pull the break back.
+        {"small kana and the paragraph end hang", "あいうえおゅ\r\n。ぃ\r\n", 10},
+        {"the paragraph end hangs alone", "あいうえお\r\n。」ぃ\r\n", 10},
+        // The second row's break is pulled back over a run of such marks and leaves the row
+        // short: a search from the row above that saw only the next row would find the text
+        // ending within its hanging budget.
+        {"a short row after a pulled break", "abcdefghjッ（…アbゅッッ、.、ぃッ,）)。\r\n", 16},
+    };
+    for (const Case& c : cases)
+        ExpectInsertFoldsAsLoad(TFoldRules{aoAutoFormat | aoJpnBanBreak, c.Width}, Sjis(c.Text), c.Name);
+
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        TRandom rnd(seed);
+        TFoldRules rules;
+        rules.Options =
+            aoAutoFormat | (rnd.Chance(50) ? aoWordWrap : 0) | (rnd.Chance(85) ? aoJpnBanBreak : 0);
+        // Narrow widths make rows shorter than a search reads past the width.
+        rules.Width = rnd.Chance(25) ? rnd.Int(4, 16) : rnd.Int(17, 90);
+        rules.TabSize = rnd.Int(1, 8);
+        rules.Trail = rnd.Chance(70) ? 4 : rnd.Int(0, 8);
+        rules.Lead = rnd.Chance(70) ? 10 : rnd.Int(0, 14);
+        ExpectInsertFoldsAsLoad(rules, RandomFile(rnd), "seed " + std::to_string(seed));
+    }
+}

@@ -474,7 +474,7 @@ void TREDaru::TabChar() {
     if (FCore.ReadOnly()) return;
     if (FCore.HasOption(aoTabToSp)) {
         const int ts = FCore.TabSize();
-        FCore.InsertText(std::string(std::size_t(ts - FCore.CaretPos().X % ts), ' '));
+        FCore.InsertText(std::string(std::size_t(TabSpan(FCore.CaretPos().X, ts)), ' '));
     } else {
         FCore.InsertText("\t");
     }

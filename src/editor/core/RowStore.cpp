@@ -4,6 +4,7 @@
 
 #include "FoldInternal.h"
 #include "FoldLog.h"
+#include "TabExpand.h"
 
 #include <cp932/ByteClass.h>
 
@@ -317,34 +318,7 @@ void TREDaruCore::EndUpdate() {
 // ---- Coordinates ----
 
 std::string TREDaruCore::ExpandTab(std::string_view s, bool toSpace) const {
-    std::string out;
-    if (!toSpace) {
-        // The display form has one definition, shared with folding.
-        bool hasTabs = false;
-        fold::AppendDisplay(out, s, FTabSize, SIZE_MAX, hasTabs);
-        return out;
-    }
-    out.reserve(s.size() + 8);
-    int col = 0;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (cp932::CharLenAt(s, i) == 2) {
-            out.append(s.data() + i, 2);
-            i += 2;
-            col += 2;
-            continue;
-        }
-        if (s[i] == TAB) {
-            const int n = FTabSize - col % FTabSize;
-            out.append(std::size_t(n), ' ');
-            col += n;
-        } else {
-            out.push_back(s[i]);
-            ++col;
-        }
-        ++i;
-    }
-    return out;
+    return Expanded(s, FTabSize, toSpace ? TTabForm::Spaces : TTabForm::Display);
 }
 
 void TREDaruCore::DisplayText(int row, std::string& out) const {

@@ -4,6 +4,7 @@
 
 #include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
+#include <editor/core/UndoGroup.h>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -367,14 +368,14 @@ bool TREDaru::KeyTable(int key, Qt::KeyboardModifiers mods) {
 void TREDaru::DeleteKey(bool shift) {
     TSelArea& sel = FCore.SelArea();
     if (sel.HasSel() || sel.HasRowSel()) {
-        FCore.NewUndoGroup();
+        const TUndoGroup group(FCore);
         if (shift) FCore.CopyToClipboard();
         FCore.DeleteSelection();
     } else {
         const TPoint caret = FCore.CaretPos();
         const std::string d = FCore.DisplayText(caret.Y);
         if (caret.X >= 0 && caret.X < int(d.size())) {
-            FCore.NewUndoGroup();
+            const TUndoGroup group(FCore);
             const std::string& text = FCore.Rows(caret.Y);
             const int t = std::max(0, FCore.CaretPosToTextPos(caret));
             if (t < int(text.size())) {
@@ -403,7 +404,7 @@ void TREDaru::Unindent() {
     if (!FCore.HasOption(aoAutoFormat) || caret == TPoint{0, 0} || caret.Y >= FCore.RowCount() ||
         FCore.CaretPosToTextPos(caret) > 0)
         return;
-    FCore.NewUndoGroup();
+    const TUndoGroup group(FCore);
     const TRowAttr old = FCore.RowAttr(caret.Y);
     TRowAttr& a = FCore.RowAttr(caret.Y);
     a.Indent = std::int16_t(std::max(0, a.Indent - FCore.TabSize()));
@@ -453,12 +454,12 @@ void TREDaru::ReportLeftOut(std::size_t n) {
 void TREDaru::BackSpaceChar(Qt::KeyboardModifiers) {
     TSelArea& sel = FCore.SelArea();
     if (sel.HasSel() || sel.HasRowSel()) {
-        FCore.NewUndoGroup();
+        const TUndoGroup group(FCore);
         KeyDown(Qt::Key_Delete, Qt::NoModifier);
         return;
     }
     if (FCore.CaretPos() == TPoint{0, 0}) return;
-    FCore.NewUndoGroup();
+    const TUndoGroup group(FCore);
     KeyDown(Qt::Key_Left, Qt::NoModifier);
     // From the start of a folded row the caret lands after the last character of the row above,
     // where there is nothing to delete: the character before it is the one to go.
@@ -470,7 +471,7 @@ void TREDaru::BackSpaceChar(Qt::KeyboardModifiers) {
 }
 
 void TREDaru::TabChar() {
-    FCore.NewUndoGroup();
+    const TUndoGroup group(FCore);
     if (FCore.ReadOnly()) return;
     if (FCore.HasOption(aoTabToSp)) {
         const int ts = FCore.TabSize();
@@ -538,7 +539,7 @@ void TREDaru::inputMethodEvent(QInputMethodEvent* e) {
     if (!e->commitString().isEmpty()) {
         // One insertion, one undo group; the document is untouched before the commit.
         FPreedit.clear();
-        FCore.NewUndoGroup();
+        const TUndoGroup group(FCore);
         if (!FCore.ReadOnly()) InsertTyped(e->commitString());
     }
     const QString old = FPreedit;

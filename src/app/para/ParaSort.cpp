@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <editor/core/UndoGroup.h>
 #include <functional>
 #include <numeric>
 #include <string_view>
@@ -99,7 +100,7 @@ void WriteInOrder(TREDaruCore& ed, const TParagraphRows& paras, const TParaRange
         const int p = r.First + int(how == TOrder::Ascend ? order[k] : order[n - 1 - k]);
         for (int j = paras.FirstRow(p); j < paras.EndRow(p); ++j, ++row) {
             const std::size_t at = starts[std::size_t(j - first)];
-            ed.NewUndoGroup();
+            const TUndoGroup group(ed);
             ed.PutRowText(row, std::string_view(bytes).substr(at, starts[std::size_t(j - first) + 1] - at));
             TRowAttr look = looks[k];
             TRowAttr& now = ed.RowAttr(row);

@@ -2,6 +2,7 @@
 #include "WholeParagraphs.h"
 
 #include <algorithm>
+#include <editor/core/UndoGroup.h>
 
 namespace kolm::para {
 
@@ -55,7 +56,7 @@ std::vector<std::string_view> ParagraphTexts(const TREDaruCore& ed, const TParag
 }
 
 void DeleteParagraph(TREDaruCore& ed, const TParagraphRows& paras, int p) {
-    ed.NewUndoGroup();
+    const TUndoGroup group(ed);
     for (int row = paras.EndRow(p) - 1; row >= paras.FirstRow(p); --row)
         ed.RemoveRow(row);
 }

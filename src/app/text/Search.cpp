@@ -7,6 +7,7 @@
 #include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
 #include <cp932/Search.h>
+#include <editor/core/UndoGroup.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -372,7 +373,8 @@ int ReplaceAllStepwise(TREDaruCore& ed, std::string_view findText, std::string_v
                        TSearchRange range, bool ignoreCase, bool wholeWord) {
     if (findText.empty()) return 0;
     const std::string replacement(replaceText);
-    const int group = ed.UndoGroup();
+    // Every replacement joins one undo group, opened by the first.
+    std::optional<TUndoGroup> group;
     int count = 0;
     // The end of the range moves with the text as replacements and re-folding change the rows
     // before it; the bytes after it stay as they are, so it is kept as their number.
@@ -387,7 +389,7 @@ int ReplaceAllStepwise(TREDaruCore& ed, std::string_view findText, std::string_v
             cur = m->End;
             continue;
         }
-        ed.SetUndoGroup(group); // every replacement joins one undo group
+        if (!group) group.emplace(ed);
         ed.SetSelText(replacement);
         cur = TextPosOf(ed, ed.CaretPos());
         ++count;
@@ -415,7 +417,7 @@ int ReplaceAll(TREDaruCore& ed, std::string_view findText, std::string_view repl
     const TPoint limit0{range.To.X + 1, range.To.Y};
     int delta = 0; // rows added (or removed, negative) by re-folding the paragraphs done so far
 
-    ed.NewUndoGroup();
+    const TUndoGroup group(ed);
     int count = 0;
     enum class TLast { None, Replaced, Skipped } last = TLast::None;
     TPoint lastStart, lastEnd;

@@ -13,6 +13,7 @@
 
 #include "FoldBulk.h"
 #include "FoldLog.h"
+#include "UndoGroup.h"
 
 #include <cp932/ByteClass.h>
 
@@ -833,7 +834,7 @@ void TREDaruCore::RefoldAll() {
 
 void TREDaruCore::UnfoldAll() {
     TLockGuard lock(*this);
-    ++FUndoGroup;
+    const TUndoGroup group(*this);
     std::string joined;
     auto endsParagraph = [this](int r) {
         const std::string& s = FRows[std::size_t(r)];

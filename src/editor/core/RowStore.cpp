@@ -5,6 +5,7 @@
 #include "FoldInternal.h"
 #include "FoldLog.h"
 #include "TabExpand.h"
+#include "UndoGroup.h"
 
 #include <cp932/ByteClass.h>
 
@@ -85,12 +86,12 @@ TRowAttr TREDaruCore::MakeRowAttr(bool dirty, int indent, int wrapPos) const {
 
 void TREDaruCore::SetRow(int index, const std::string& s) {
     CheckIndex(index);
-    ++FUndoGroup;
+    const TUndoGroup group(*this);
     PutRow(index, s, false);
 }
 
 void TREDaruCore::AppendRow(const std::string& s) {
-    ++FUndoGroup;
+    const TUndoGroup group(*this);
     if (FRows.empty()) {
         AddRow(s, MakeRowAttr(true, 0, FDefWrapPos));
     } else {
@@ -103,7 +104,7 @@ void TREDaruCore::AppendRow(const std::string& s) {
 
 void TREDaruCore::DeleteRow(int index) {
     CheckIndex(index);
-    ++FUndoGroup;
+    const TUndoGroup group(*this);
     RemoveRow(index);
 }
 
@@ -175,8 +176,7 @@ void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
     if (FFoldLog)
         FFoldLog->Put(index, s);
     if (!OnBeforeChange && !OnChange) {
-        if (newGroup)
-            ++FUndoGroup;
+        const TUndoGroup group(*this, newGroup);
         RecordRowChange(index, s);
         FRows[std::size_t(index)] = std::move(s);
         FireUndoChange(FUndo.CanUndo(), false);
@@ -214,8 +214,7 @@ void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup
     if (!canModify)
         return;
     const std::size_t i = std::size_t(index);
-    if (newGroup)
-        ++FUndoGroup;
+    const TUndoGroup group(*this, newGroup);
     RecordRowChange(index, s);
     if (take)
         FRows[i] = std::move(s);

@@ -151,7 +151,7 @@ private:
 void EndLoad(TREDaruCore& ed) {
     ed.ClearUndo();
     if (ed.OnUndoChange) ed.OnUndoChange(false, false);
-    ed.SetUndoGroup(0);
+    ed.ResetUndoGroups();
     ed.SetCaretPos({0, 0});
     ed.UpdateSelState();
     ed.RepaintAll();

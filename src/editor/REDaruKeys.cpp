@@ -4,6 +4,7 @@
 
 #include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
+#include <editor/core/Scoped.h>
 #include <editor/core/UndoGroup.h>
 
 #include <QApplication>
@@ -20,19 +21,6 @@
 namespace kolm {
 
 namespace {
-
-// Restores a value on every way out of a scope.
-template <class T> class TRestore {
-public:
-    TRestore(T& ref, T value) : FRef(ref), FOld(ref) { ref = value; }
-    ~TRestore() { FRef = FOld; }
-    TRestore(const TRestore&) = delete;
-    TRestore& operator=(const TRestore&) = delete;
-
-private:
-    T& FRef;
-    T FOld;
-};
 
 // The hourglass for the duration of a clipboard operation.
 class THourglass {
@@ -505,15 +493,10 @@ void TREDaru::EnterChar() {
     const TREDaruOptions options = FCore.Options();
     FCore.SetInsertMode(true);
     FCore.SetOptions(options & ~aoFreeCaret);
-    struct TBack {
-        TREDaruCore& core;
-        bool insert;
-        TREDaruOptions options;
-        ~TBack() {
-            core.SetInsertMode(insert);
-            core.SetOptions(options);
-        }
-    } back{FCore, insertMode, options};
+    const TOnExit back([&] {
+        FCore.SetInsertMode(insertMode);
+        FCore.SetOptions(options);
+    });
     FCore.InsertText("\r" + indent);
 }
 

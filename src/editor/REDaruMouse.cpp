@@ -6,6 +6,7 @@
 #include "EditorResources.h"
 
 #include <cp932/ByteClass.h>
+#include <editor/core/Scoped.h>
 #include <editor/core/UndoGroup.h>
 
 #include <QApplication>
@@ -655,11 +656,7 @@ void TREDaru::HScroll(TScrollCode code, int pos) {
 
 void TREDaru::BarAction(bool vertical, int action) {
     if (FInBarAction) return; // the bar reporting the position we just gave it
-    FInBarAction = true;
-    struct TDone {
-        bool& flag;
-        ~TDone() { flag = false; }
-    } done{FInBarAction};
+    const Scoped<bool> inBarAction(FInBarAction, true);
     QScrollBar* bar = vertical ? FVBar : FHBar;
     TScrollCode code;
     switch (action) {

@@ -3,6 +3,7 @@
 #include "app/searchui/SearchCommands.h"
 
 #include <cp932/Convert.h>
+#include <editor/core/Scoped.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -15,19 +16,6 @@ namespace {
 QString FromDocument(std::string_view bytes) {
     return QString::fromStdU16String(cp932::ToUtf16(bytes));
 }
-
-// The dialog being handled is the parent of its message boxes, for as long as the handler runs.
-class TMessageParent {
-public:
-    TMessageParent(QWidget*& slot, QWidget* dialog) : FSlot(slot), FSaved(slot) { slot = dialog; }
-    ~TMessageParent() { FSlot = FSaved; }
-    TMessageParent(const TMessageParent&) = delete;
-    TMessageParent& operator=(const TMessageParent&) = delete;
-
-private:
-    QWidget*& FSlot;
-    QWidget* FSaved;
-};
 
 } // namespace
 
@@ -87,19 +75,20 @@ void TSearchCommands::SearchReplace1() {
 // ---- Dialog buttons ----
 
 void TSearchCommands::FindDialog1Find() {
-    TMessageParent parent(FMessageParent, FFindDialog);
+    // The dialog being handled is the parent of its message boxes while the handler runs.
+    const Scoped<QWidget*> parent(FMessageParent, FFindDialog);
     if (const auto text = DocumentText(FFindDialog->FindText(), false))
         FFindReplace.Find(*text, FFindDialog->Options());
 }
 
 void TSearchCommands::ReplaceDialog1Find() {
-    TMessageParent parent(FMessageParent, FReplaceDialog);
+    const Scoped<QWidget*> parent(FMessageParent, FReplaceDialog);
     if (const auto text = DocumentText(FReplaceDialog->FindText(), false))
         FFindReplace.Find(*text, FReplaceDialog->Options());
 }
 
 void TSearchCommands::ReplaceDialog1Replace() {
-    TMessageParent parent(FMessageParent, FReplaceDialog);
+    const Scoped<QWidget*> parent(FMessageParent, FReplaceDialog);
     const auto find = DocumentText(FReplaceDialog->FindText(), false);
     if (!find) return;
     const auto replacement = DocumentText(FReplaceDialog->ReplaceText(), true);
@@ -108,7 +97,7 @@ void TSearchCommands::ReplaceDialog1Replace() {
 }
 
 void TSearchCommands::ReplaceDialog1ReplaceAll() {
-    TMessageParent parent(FMessageParent, FReplaceDialog);
+    const Scoped<QWidget*> parent(FMessageParent, FReplaceDialog);
     const auto find = DocumentText(FReplaceDialog->FindText(), false);
     if (!find) return;
     const auto replacement = DocumentText(FReplaceDialog->ReplaceText(), true);

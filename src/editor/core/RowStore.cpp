@@ -4,6 +4,7 @@
 
 #include "FoldInternal.h"
 #include "FoldLog.h"
+#include "Scoped.h"
 #include "TabExpand.h"
 #include "UndoGroup.h"
 
@@ -203,11 +204,7 @@ void TREDaruCore::PutRowText(int index, std::string_view s) {
 }
 
 void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup, bool take) {
-    struct TDepth {
-        int& Depth;
-        explicit TDepth(int& d) : Depth(d) { ++Depth; }
-        ~TDepth() { --Depth; }
-    } depth(FPutDepth);
+    const Scoped<int> depth(FPutDepth, FPutDepth + 1);
     bool canModify = true;
     if (OnBeforeChange)
         OnBeforeChange(index, s, canModify);

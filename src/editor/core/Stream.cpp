@@ -5,6 +5,7 @@
 #include "FormattedFile.h"
 #include "LineReader.h"
 #include "REDaruCore.h"
+#include "Scoped.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -136,18 +137,6 @@ void CompleteRows(TLoadTarget& t) {
     }
 }
 
-class TRecordingOff {
-public:
-    explicit TRecordingOff(TREDaruCore& ed) : FEd(ed), FOld(ed.Recording()) { ed.SetRecording(false); }
-    ~TRecordingOff() { FEd.SetRecording(FOld); }
-    TRecordingOff(const TRecordingOff&) = delete;
-    TRecordingOff& operator=(const TRecordingOff&) = delete;
-
-private:
-    TREDaruCore& FEd;
-    bool FOld;
-};
-
 void EndLoad(TREDaruCore& ed) {
     ed.ClearUndo();
     if (ed.OnUndoChange) ed.OnUndoChange(false, false);
@@ -171,7 +160,9 @@ template <class Body> void RunLoad(TLoadTarget& t, std::uint8_t flags, Body&& bo
         ed.MarkDirtyFrom(0);
         if (flags & lfFold) {
             // Undo is cleared at the end: recording the fold would only cost time and memory.
-            TRecordingOff off(ed);
+            const bool recording = ed.Recording();
+            ed.SetRecording(false);
+            const TOnExit recordingBack([&] { ed.SetRecording(recording); });
             ed.FoldAll(); // FoldRow of every row index while below RowCount
         }
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <cp932/Convert.h>
 #include <editor/core/Scoped.h>
 #include <editor/core/UndoGroup.h>
+#include <platform/BusyCursor.h>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,13 +22,6 @@
 namespace kolm {
 
 namespace {
-
-// The hourglass for the duration of a clipboard operation.
-class THourglass {
-public:
-    THourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 bool IsNavigationKey(int key) {
     switch (key) {
@@ -216,7 +210,7 @@ void TREDaru::KeyDown(int key, Qt::KeyboardModifiers mods, bool autoRepeat) {
     }
     if ((mods & Qt::ControlModifier) && !composing &&
         (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X)) {
-        THourglass busy;
+        const TBusyCursor busy; // for the clipboard operation
         if (key == Qt::Key_C)
             Copy();
         else if (key == Qt::Key_V)

@@ -132,7 +132,7 @@ void TEditCommands::EditQuotePate1() {
     // Whatever goes wrong here is dropped: the command has no message of its own.
     try {
         TREDaruCore& ed = Core();
-        para::TUpdateLock lock(ed);
+        TUpdateLock lock(ed);
         const int r = std::clamp(ed.CaretPos().Y, 0, ed.RowCount() - 1);
         const std::string text = ed.Clipboard().GetText();
         ed.PasteQuoted(text, FQuoteStr + " ");
@@ -164,7 +164,7 @@ void TEditCommands::EditDeleteElse1() {
         // Without a selection the paste below would put the old clipboard in place of the document.
         if (!sel.HasSel() && !sel.HasRowSel()) return;
         para::TBusyGuard busy(FUi);
-        para::TUpdateLock lock(ed);
+        TUpdateLock lock(ed);
         ed.CopyToClipboard();
         sel.Collapse();
         ed.SelectAll();

@@ -2,7 +2,6 @@
 #include "ParaUiQt.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QMessageBox>
 
 #include <platform/ScreenFit.h>
@@ -17,11 +16,8 @@ QString BoxText(const std::string& utf8) {
 
 TParaUiQt::TParaUiQt(TREDaru& editor, QWidget* dialogParent) : FEditor(editor), FDialogParent(dialogParent) {}
 
-TParaUiQt::~TParaUiQt() {
-    // A command that died between BeginBusy and EndBusy must not leave the hourglass behind.
-    while (FBusyDepth > 0)
-        EndBusy();
-}
+// A command that died between BeginBusy and EndBusy leaves no hourglass behind: FBusy goes with it.
+TParaUiQt::~TParaUiQt() = default;
 
 QWidget* TParaUiQt::DialogParent() const {
     return FDialogParent ? FDialogParent : FEditor.window();
@@ -74,15 +70,12 @@ void TParaUiQt::Beep() {
 }
 
 void TParaUiQt::BeginBusy() {
-    // Qt keeps override cursors on a stack, so nested levels restore in order.
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    ++FBusyDepth;
+    if (FBusyDepth++ == 0) FBusy.emplace();
 }
 
 void TParaUiQt::EndBusy() {
     if (FBusyDepth == 0) return;
-    --FBusyDepth;
-    QGuiApplication::restoreOverrideCursor();
+    if (--FBusyDepth == 0) FBusy.reset();
 }
 
 para::TScrollBars TParaUiQt::ScrollBars() const {

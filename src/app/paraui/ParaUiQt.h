@@ -5,6 +5,7 @@
 
 #include <app/para/ParaUi.h>
 #include <editor/REDaru.h>
+#include <platform/BusyCursor.h>
 
 #include <QString>
 
@@ -63,6 +64,7 @@ private:
     TREDaru& FEditor;
     QWidget* FDialogParent;
     int FBusyDepth = 0;
+    std::optional<TBusyCursor> FBusy;
 };
 
 } // namespace kolm::paraui

@@ -6,7 +6,6 @@
 #include <editor/core/Scoped.h>
 
 #include <QApplication>
-#include <QCursor>
 #include <QMessageBox>
 
 namespace kolm {
@@ -144,7 +143,7 @@ void TSearchCommands::Beep() {
 
 void TSearchCommands::BeginBusy() {
     if (FBusyDepth++ > 0) return;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    FBusy.emplace();
     FSavedBars = FEditor.ScrollBars();
     FEditor.SetScrollBars(ssNone);
 }
@@ -152,7 +151,7 @@ void TSearchCommands::BeginBusy() {
 void TSearchCommands::EndBusy() {
     if (FBusyDepth == 0 || --FBusyDepth > 0) return;
     FEditor.SetScrollBars(FSavedBars);
-    QGuiApplication::restoreOverrideCursor();
+    FBusy.reset();
 }
 
 } // namespace kolm

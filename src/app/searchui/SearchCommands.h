@@ -12,6 +12,7 @@
 
 #include <app/text/Search.h>
 #include <editor/REDaru.h>
+#include <platform/BusyCursor.h>
 
 #include <functional>
 #include <optional>
@@ -85,6 +86,7 @@ private:
     TMessageHook FMessageHook;
     int FBusyDepth = 0;
     TScrollStyle FSavedBars = ssBoth;
+    std::optional<TBusyCursor> FBusy;
 };
 
 } // namespace kolm

@@ -7,7 +7,9 @@
 #include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
 #include <cp932/Search.h>
+#include <editor/core/Scoped.h>
 #include <editor/core/UndoGroup.h>
+#include <editor/core/UpdateLock.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -146,31 +148,6 @@ int ParagraphEndFrom(const TREDaruCore& ed, int row) {
         ++row;
     return row;
 }
-
-class TUpdateLock {
-public:
-    explicit TUpdateLock(TREDaruCore& ed) : FEd(ed), FWas(ed.UpdateLocked()) { ed.BeginUpdate(); }
-    ~TUpdateLock() {
-        if (!FWas) FEd.EndUpdate();
-    }
-    TUpdateLock(const TUpdateLock&) = delete;
-    TUpdateLock& operator=(const TUpdateLock&) = delete;
-
-private:
-    TREDaruCore& FEd;
-    bool FWas;
-};
-
-class TBusy {
-public:
-    explicit TBusy(ISearchUi& ui) : FUi(ui) { ui.BeginBusy(); }
-    ~TBusy() { FUi.EndBusy(); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-
-private:
-    ISearchUi& FUi;
-};
 
 } // namespace
 
@@ -351,8 +328,9 @@ int TFindReplace::DoReplaceAll(std::string_view findText, std::string_view repla
                                TFindOptions options) {
     int count = 0;
     {
-        TUpdateLock lock(FEd);
-        TBusy busy(FUi);
+        const TUpdateLock lock(FEd);
+        FUi.BeginBusy();
+        const TOnExit notBusy([this] { FUi.EndBusy(); });
         const TSelArea& sel = FEd.SelArea();
         const TSearchRange range =
             GetSearchRange(FEd, sel.HasSel() || sel.HasRowSel() ? srSelection : srWholeDocument);

@@ -2,9 +2,10 @@
 // read-me file and exit; the document load steps and the other copies of the program.
 #include "FormMain.h"
 
-#include <app/para/ParaFrame.h>
 #include <app/searchui/HighlightBinding.h>
 #include <editor/core/AtomicFile.h>
+#include <editor/core/UpdateLock.h>
+#include <platform/BusyCursor.h>
 
 #include <QApplication>
 #include <QFile>
@@ -83,7 +84,7 @@ bool TFormMain::SameFileAsShown(const QString& file) const {
 void TFormMain::LoadDocument(const QString& file) {
     // 1. Hourglass and update lock, released on every path.
     TBusyCursor busy(true);
-    para::TUpdateLock lock(Core());
+    TUpdateLock lock(Core());
     const std::string name = LocalName(file);
     RequireRegularFile(name);
     {
@@ -276,7 +277,7 @@ void TFormMain::FileFormatSave1Execute() {
         if (QFileInfo(name).suffix().isEmpty())
             name += QStringLiteral(".txt");
         Core().SaveToFile(LocalName(name), sfTabToSpace | sfEveryRow);
-        para::TUpdateLock lock(Core());
+        TUpdateLock lock(Core());
         Core().LoadFromFile(LocalName(name), FFoldMode > 0 ? lfFold : 0);
         AfterLoad(name);
     } catch (...) {
@@ -293,7 +294,7 @@ void TFormMain::InsertFromFileExecute() {
         return;
     try {
         TBusyCursor busy;
-        para::TUpdateLock lock(Core());
+        TUpdateLock lock(Core());
         Core().InsertText(ReadWholeFile(*chosen));
     } catch (const std::exception& e) {
         ReportError(e);

@@ -3,10 +3,6 @@
 // copies themselves; the real ones are built on Qt and TRunningCopies.
 #pragma once
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QEventLoop>
-#include <QGuiApplication>
 #include <QRect>
 #include <QString>
 
@@ -74,20 +70,6 @@ std::unique_ptr<IWindowDialogs> MakeQtDialogs();
 // Registers this process in the registry folder (the user's default one when empty); programPath is
 // what CreateNewEditor starts.
 std::unique_ptr<ICopies> MakeRunningCopies(const QString& programPath, const QString& folder = QString());
-
-// The hourglass for one scope, restored on every path. `showNow` lets the window system see it
-// before a long operation starts (the request would otherwise wait for the event loop).
-class TBusyCursor {
-public:
-    explicit TBusyCursor(bool showNow = false) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        if (showNow)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 // Converts a filter of the form "name|patterns|name|patterns" ("*.htm;*.html") to Qt's form.
 QString QtFilter(const QString& pipeFilter);

@@ -14,6 +14,7 @@
 #include "FoldBulk.h"
 #include "FoldLog.h"
 #include "UndoGroup.h"
+#include "UpdateLock.h"
 
 #include <cp932/ByteClass.h>
 
@@ -25,22 +26,6 @@ namespace kolm {
 
 namespace {
 
-// Restores the update lock on every path, and repaints once when the caller had none.
-class TLockGuard {
-public:
-    explicit TLockGuard(TREDaruCore& ed) : FEd(ed), FOld(ed.UpdateLocked()) { ed.SetUpdateLock(true); }
-    ~TLockGuard() {
-        FEd.SetUpdateLock(FOld);
-        FEd.UpdateScrollBars();
-        FEd.RepaintAll();
-    }
-    TLockGuard(const TLockGuard&) = delete;
-    TLockGuard& operator=(const TLockGuard&) = delete;
-
-private:
-    TREDaruCore& FEd;
-    bool FOld;
-};
 
 } // namespace
 
@@ -815,7 +800,7 @@ void TREDaruCore::SetRowWrapPos(int index, int width) {
 }
 
 void TREDaruCore::FoldAll() {
-    TLockGuard lock(*this);
+    const TUpdateLock lock(*this);
     if (fold_testing::UseLiteral) {
         for (int i = 0; i < RowCount(); ++i)
             FoldRowLiteral(i);
@@ -833,7 +818,7 @@ void TREDaruCore::RefoldAll() {
 }
 
 void TREDaruCore::UnfoldAll() {
-    TLockGuard lock(*this);
+    const TUpdateLock lock(*this);
     const TUndoGroup group(*this);
     std::string joined;
     auto endsParagraph = [this](int r) {

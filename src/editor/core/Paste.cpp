@@ -3,6 +3,7 @@
 #include "REDaruCore.h"
 #include "Scoped.h"
 #include "UndoGroup.h"
+#include "UpdateLock.h"
 
 namespace kolm {
 
@@ -87,11 +88,11 @@ void TREDaruCore::Paste() {
     const TUndoGroup group(*this);
     FView->CaretShown(false);
     if (FSel.HasSel() || FSel.HasRowSel()) {
-        Scoped<bool> lock(FUpdateLock, true);
+        const TUpdateLock lock(*this, TUpdateLock::Quiet);
         DeleteSelection();
     }
     {
-        Scoped<bool> lock(FUpdateLock, true);
+        const TUpdateLock lock(*this, TUpdateLock::Quiet);
         Scoped<bool> insert(FInsertMode, true);
         if (!FClipRows.empty() && SameTextAsRows(text, FClipRows)) {
             // Whole rows go back before the caret row as they were copied, records and all.
@@ -127,7 +128,7 @@ void TREDaruCore::Paste() {
 void TREDaruCore::PasteQuoted(const std::string& text, const std::string& prefix) {
     if (text.empty()) return;
     {
-        Scoped<bool> lock(FUpdateLock, true);
+        const TUpdateLock lock(*this, TUpdateLock::Quiet);
         auto lines = SplitLines(text);
         const int at = std::clamp(FCaret.Y, 0, RowCount() - 1);
         const int oldCount = RowCount();

@@ -6,6 +6,7 @@
 #include "LineReader.h"
 #include "REDaruCore.h"
 #include "Scoped.h"
+#include "UpdateLock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -152,8 +153,7 @@ void EndLoad(TREDaruCore& ed) {
 // during the load; a failure leaves an empty document in the loaded state and propagates.
 template <class Body> void RunLoad(TLoadTarget& t, std::uint8_t flags, Body&& body) {
     TREDaruCore& ed = t.Ed;
-    const bool lock = ed.UpdateLocked();
-    ed.SetUpdateLock(true);
+    TUpdateLock lock(ed, TUpdateLock::Quiet);
     try {
         body();
         CompleteRows(t);
@@ -171,11 +171,11 @@ template <class Body> void RunLoad(TLoadTarget& t, std::uint8_t flags, Body&& bo
         ed.BlkAttr().Clear();
         t.MaxRowLength = 0;
         CompleteRows(t);
-        ed.SetUpdateLock(lock);
+        lock.Unlock();
         EndLoad(ed);
         throw;
     }
-    ed.SetUpdateLock(lock);
+    lock.Unlock();
     EndLoad(ed);
 }
 

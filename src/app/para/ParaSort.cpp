@@ -7,9 +7,10 @@
 #include "ParaTexts.h"
 #include "WholeParagraphs.h"
 
+#include <editor/core/UndoGroup.h>
+
 #include <algorithm>
 #include <cstdint>
-#include <editor/core/UndoGroup.h>
 #include <functional>
 #include <numeric>
 #include <string_view>

@@ -1,8 +1,9 @@
 // Paragraphs as runs of folded rows, and the frame of the commands that work on them in place.
 #include "WholeParagraphs.h"
 
-#include <algorithm>
 #include <editor/core/UndoGroup.h>
+
+#include <algorithm>
 
 namespace kolm::para {
 

@@ -6,8 +6,6 @@
 #include <app/para/ParaText.h>
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QMessageBox>
 #include <QMetaMethod>
 #include <QStyle>
 
@@ -35,8 +33,8 @@ para::TFoldGeometry FoldGeometryOf(const TREDaru& editor) {
     return g;
 }
 
-TEditCommands::TEditCommands(TREDaru& editor, QWidget* dialogParent, QObject* parent)
-    : QObject(parent), FEditor(editor), FUi(editor, dialogParent) {}
+TEditCommands::TEditCommands(TREDaru& editor, IMessageBoxes& boxes, QWidget* dialogParent, QObject* parent)
+    : QObject(parent), FEditor(editor), FUi(editor, boxes, dialogParent) {}
 
 TEditCommands::~TEditCommands() = default;
 
@@ -53,7 +51,7 @@ template <class F> void TEditCommands::Guarded(F&& work) {
         if (isSignalConnected(QMetaMethod::fromSignal(&TEditCommands::CommandFailed)))
             emit CommandFailed(what);
         else
-            QMessageBox::critical(FUi.DialogParent(), QGuiApplication::applicationDisplayName(), what);
+            FUi.Boxes().Error(FUi.DialogParent(), what);
     }
 }
 

@@ -1,6 +1,7 @@
 // Folding speed: loading with folding, re-folding and joining the 100 MB sample, a 10 MB single
 // line, and one typed character in a long document.
 #include <editor/core/REDaruCore.h>
+#include <editor/core/UndoGroup.h>
 
 #include "ProcessCpu.h"
 
@@ -322,7 +323,7 @@ void BM_TypeInLongDocument(benchmark::State& state) {
     const std::string ch = "a";
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        ed.NewUndoGroup();
+        const TUndoGroup group(ed);
         std::string s = ed.Rows(row);
         s.insert(10, ch);
         ed.PutRow(row, s, false);

@@ -1,6 +1,7 @@
 // Inserting rows one after another at a position that moves through the document, as folding does,
 // with undo recording on, then removing them again: the row store must stay linear.
 #include <editor/core/REDaruCore.h>
+#include <editor/core/UndoGroup.h>
 
 #include "ProcessCpu.h"
 
@@ -21,7 +22,7 @@ static void BM_MovingInsertRemove(benchmark::State& state) {
         const kolm::TRowAttr attr = ed->RowAttr(0);
         cpu.Resume();
         // Each new row goes after the previous one, between two existing rows.
-        ed->NewUndoGroup();
+        const kolm::TUndoGroup group(*ed);
         int pos = 1;
         for (int i = 0; i < n; ++i) {
             ed->InsertRow(pos, text, attr);

@@ -7,6 +7,7 @@
 
 #include <cp932/ByteClass.h>
 #include <cp932/Search.h>
+#include <editor/core/UndoGroup.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -464,7 +465,7 @@ std::string TREDaru::FormatRowNumber(const std::string& fmt, int n) {
 
 void TREDaru::Cut() {
     if (FCore.ReadOnly()) return;
-    FCore.NewUndoGroup();
+    const TUndoGroup group(FCore);
     FCore.CopyToClipboard();
     FCore.DeleteSelection();
     FCore.SelArea().Selected = false;
@@ -476,7 +477,7 @@ void TREDaru::Copy() {
 }
 
 void TREDaru::Paste() {
-    FCore.NewUndoGroup();
+    const TUndoGroup group(FCore);
     FCore.Paste();
 }
 

@@ -9,6 +9,7 @@
 #include "FontResolver.h"
 
 #include <editor/core/REDaruCore.h>
+#include <editor/core/TabExpand.h>
 
 #include <QFont>
 #include <QPalette>
@@ -243,7 +244,7 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // A row's display string as the painter builds it: Indent bytes 0x01, then the row text with
-    // its tabs expanded (ExpandTab of the core, built in chunks so long rows stay cheap).
+    // its tabs expanded in the display form of the core.
     static void DisplayForm(const std::string& text, int indent, int tabSize, std::string& out);
 
     // Formats a row number with RowDspFmt (%d with flags and width, %% ; anything else verbatim).

@@ -4,6 +4,9 @@
 
 #include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
+#include <editor/core/Scoped.h>
+#include <editor/core/UndoGroup.h>
+#include <editor/BusyCursor.h>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,26 +22,6 @@
 namespace kolm {
 
 namespace {
-
-// Restores a value on every way out of a scope.
-template <class T> class TRestore {
-public:
-    TRestore(T& ref, T value) : FRef(ref), FOld(ref) { ref = value; }
-    ~TRestore() { FRef = FOld; }
-    TRestore(const TRestore&) = delete;
-    TRestore& operator=(const TRestore&) = delete;
-
-private:
-    T& FRef;
-    T FOld;
-};
-
-// The hourglass for the duration of a clipboard operation.
-class THourglass {
-public:
-    THourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 bool IsNavigationKey(int key) {
     switch (key) {
@@ -227,7 +210,7 @@ void TREDaru::KeyDown(int key, Qt::KeyboardModifiers mods, bool autoRepeat) {
     }
     if ((mods & Qt::ControlModifier) && !composing &&
         (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X)) {
-        THourglass busy;
+        const TBusyCursor busy; // for the clipboard operation
         if (key == Qt::Key_C)
             Copy();
         else if (key == Qt::Key_V)
@@ -367,14 +350,14 @@ bool TREDaru::KeyTable(int key, Qt::KeyboardModifiers mods) {
 void TREDaru::DeleteKey(bool shift) {
     TSelArea& sel = FCore.SelArea();
     if (sel.HasSel() || sel.HasRowSel()) {
-        FCore.NewUndoGroup();
+        const TUndoGroup group(FCore);
         if (shift) FCore.CopyToClipboard();
         FCore.DeleteSelection();
     } else {
         const TPoint caret = FCore.CaretPos();
         const std::string d = FCore.DisplayText(caret.Y);
         if (caret.X >= 0 && caret.X < int(d.size())) {
-            FCore.NewUndoGroup();
+            const TUndoGroup group(FCore);
             const std::string& text = FCore.Rows(caret.Y);
             const int t = std::max(0, FCore.CaretPosToTextPos(caret));
             if (t < int(text.size())) {
@@ -403,7 +386,7 @@ void TREDaru::Unindent() {
     if (!FCore.HasOption(aoAutoFormat) || caret == TPoint{0, 0} || caret.Y >= FCore.RowCount() ||
         FCore.CaretPosToTextPos(caret) > 0)
         return;
-    FCore.NewUndoGroup();
+    const TUndoGroup group(FCore);
     const TRowAttr old = FCore.RowAttr(caret.Y);
     TRowAttr& a = FCore.RowAttr(caret.Y);
     a.Indent = std::int16_t(std::max(0, a.Indent - FCore.TabSize()));
@@ -453,12 +436,12 @@ void TREDaru::ReportLeftOut(std::size_t n) {
 void TREDaru::BackSpaceChar(Qt::KeyboardModifiers) {
     TSelArea& sel = FCore.SelArea();
     if (sel.HasSel() || sel.HasRowSel()) {
-        FCore.NewUndoGroup();
+        const TUndoGroup group(FCore);
         KeyDown(Qt::Key_Delete, Qt::NoModifier);
         return;
     }
     if (FCore.CaretPos() == TPoint{0, 0}) return;
-    FCore.NewUndoGroup();
+    const TUndoGroup group(FCore);
     KeyDown(Qt::Key_Left, Qt::NoModifier);
     // From the start of a folded row the caret lands after the last character of the row above,
     // where there is nothing to delete: the character before it is the one to go.
@@ -470,11 +453,11 @@ void TREDaru::BackSpaceChar(Qt::KeyboardModifiers) {
 }
 
 void TREDaru::TabChar() {
-    FCore.NewUndoGroup();
+    const TUndoGroup group(FCore);
     if (FCore.ReadOnly()) return;
     if (FCore.HasOption(aoTabToSp)) {
         const int ts = FCore.TabSize();
-        FCore.InsertText(std::string(std::size_t(ts - FCore.CaretPos().X % ts), ' '));
+        FCore.InsertText(std::string(std::size_t(TabSpan(FCore.CaretPos().X, ts)), ' '));
     } else {
         FCore.InsertText("\t");
     }
@@ -504,15 +487,10 @@ void TREDaru::EnterChar() {
     const TREDaruOptions options = FCore.Options();
     FCore.SetInsertMode(true);
     FCore.SetOptions(options & ~aoFreeCaret);
-    struct TBack {
-        TREDaruCore& core;
-        bool insert;
-        TREDaruOptions options;
-        ~TBack() {
-            core.SetInsertMode(insert);
-            core.SetOptions(options);
-        }
-    } back{FCore, insertMode, options};
+    const TOnExit back([&] {
+        FCore.SetInsertMode(insertMode);
+        FCore.SetOptions(options);
+    });
     FCore.InsertText("\r" + indent);
 }
 
@@ -538,7 +516,7 @@ void TREDaru::inputMethodEvent(QInputMethodEvent* e) {
     if (!e->commitString().isEmpty()) {
         // One insertion, one undo group; the document is untouched before the commit.
         FPreedit.clear();
-        FCore.NewUndoGroup();
+        const TUndoGroup group(FCore);
         if (!FCore.ReadOnly()) InsertTyped(e->commitString());
     }
     FPreedit = e->preeditString();

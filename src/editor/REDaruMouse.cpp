@@ -6,6 +6,8 @@
 #include "EditorResources.h"
 
 #include <cp932/ByteClass.h>
+#include <editor/core/Scoped.h>
+#include <editor/core/UndoGroup.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -282,7 +284,7 @@ void TREDaru::mouseReleaseEvent(QMouseEvent* e) {
 void TREDaru::ApplyWrapDrag() {
     TSelArea& sel = FCore.SelArea();
     if (!FCore.ReadOnly() && sel.HasRowSel()) {
-        FCore.NewUndoGroup();
+        const TUndoGroup group(FCore);
         const int last = std::min(sel.LastRow(), FCore.RowCount() - 1);
         for (int r = sel.FirstRow(); r <= last; ++r) {
             const TRowAttr old = FCore.RowAttr(r);
@@ -300,7 +302,7 @@ void TREDaru::ApplyWrapDrag() {
 void TREDaru::ApplyIndentDrag(bool shift) {
     TSelArea& sel = FCore.SelArea();
     if (!FCore.ReadOnly() && sel.HasRowSel()) {
-        FCore.NewUndoGroup();
+        const TUndoGroup group(FCore);
         const int last = std::min(sel.LastRow(), FCore.RowCount() - 1);
         const int delta = sel.DragCol - FCore.RowAttr(sel.FirstRow()).Indent;
         for (int r = sel.FirstRow(); r <= last; ++r) {
@@ -654,11 +656,7 @@ void TREDaru::HScroll(TScrollCode code, int pos) {
 
 void TREDaru::BarAction(bool vertical, int action) {
     if (FInBarAction) return; // the bar reporting the position we just gave it
-    FInBarAction = true;
-    struct TDone {
-        bool& flag;
-        ~TDone() { flag = false; }
-    } done{FInBarAction};
+    const Scoped<bool> inBarAction(FInBarAction, true);
     QScrollBar* bar = vertical ? FVBar : FHBar;
     TScrollCode code;
     switch (action) {

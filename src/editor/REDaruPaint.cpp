@@ -190,39 +190,8 @@ void TREDaru::DrawRowGlyphs(QPainter& p, TRowContext& rc) {
 
 void TREDaru::DisplayForm(const std::string& text, int indent, int tabSize, std::string& out) {
     out.assign(std::size_t(std::max(indent, 0)), '\x01');
-    const std::size_t base = out.size();
-    const char* s = text.data();
-    const std::size_t n = text.size();
-    // Next position of each byte that the display form changes; memchr finds them fast.
-    auto next = [s, n](char b, std::size_t from) {
-        const void* p = from < n ? std::memchr(s + from, b, n - from) : nullptr;
-        return p ? std::size_t(static_cast<const char*>(p) - s) : n;
-    };
-    std::size_t nt = next(TAB, 0), nf = next(TabFill, 0), ni = next('\x01', 0);
-    std::size_t pos = 0;
-    while (pos < n) {
-        const std::size_t q = std::min({nt, nf, ni});
-        out.append(s + pos, q - pos);
-        if (q >= n) break;
-        const char b = s[q];
-        if (cp932::IsTrailByte(text, q, pos)) {
-            out.push_back(b); // the second byte of a character, whatever its value
-        } else if (b == TAB) {
-            const int col = int(out.size() - base);
-            const int w = tabSize - col % tabSize;
-            out.append(std::size_t(w - 1), TabFill);
-            out.push_back(TAB);
-        } else {
-            out.push_back(DisplayStandIn); // a literal mark byte must not read as a mark
-        }
-        pos = q + 1;
-        if (b == TAB)
-            nt = next(TAB, pos);
-        else if (b == TabFill)
-            nf = next(TabFill, pos);
-        else
-            ni = next('\x01', pos);
-    }
+    bool hasTabs = false;
+    AppendExpanded(out, text, tabSize, TTabForm::Display, SIZE_MAX, hasTabs);
 }
 
 void TREDaru::PaintRow(QPainter& p, int row, const QRect& paintRect) {

@@ -59,7 +59,7 @@ inline void SetRows(TREDaruCore& ed, std::string_view desc) {
     for (int i = 0; i < ed.RowCount(); ++i)
         ed.RowAttr(i).WrapPos = std::int16_t(ed.DefWrapPos());
     ed.ClearUndo();
-    ed.SetUndoGroup(0);
+    ed.ResetUndoGroups();
     ed.SetCaretPos({0, 0});
 }
 

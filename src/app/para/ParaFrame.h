@@ -5,26 +5,11 @@
 #include "ParaUi.h"
 
 #include <editor/core/REDaruCore.h>
+#include <editor/core/UpdateLock.h>
 
 #include <functional>
 
 namespace kolm::para {
-
-// The update lock for one scope. The lock is a flag, not a counter, so the guard releases it only
-// when it was not set before; an inner guard leaves the outer lock in place.
-class TUpdateLock {
-public:
-    explicit TUpdateLock(TREDaruCore& ed) : FEd(ed), FWasLocked(ed.UpdateLocked()) { ed.BeginUpdate(); }
-    ~TUpdateLock() {
-        if (!FWasLocked) FEd.EndUpdate();
-    }
-    TUpdateLock(const TUpdateLock&) = delete;
-    TUpdateLock& operator=(const TUpdateLock&) = delete;
-
-private:
-    TREDaruCore& FEd;
-    bool FWasLocked;
-};
 
 // The index of the paragraph that row r belongs to: the number of rows before r that end with CR.
 // That is also its row index once the document is unfolded.

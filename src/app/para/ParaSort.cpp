@@ -7,6 +7,8 @@
 #include "ParaTexts.h"
 #include "WholeParagraphs.h"
 
+#include <editor/core/UndoGroup.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -99,7 +101,7 @@ void WriteInOrder(TREDaruCore& ed, const TParagraphRows& paras, const TParaRange
         const int p = r.First + int(how == TOrder::Ascend ? order[k] : order[n - 1 - k]);
         for (int j = paras.FirstRow(p); j < paras.EndRow(p); ++j, ++row) {
             const std::size_t at = starts[std::size_t(j - first)];
-            ed.NewUndoGroup();
+            const TUndoGroup group(ed);
             ed.PutRowText(row, std::string_view(bytes).substr(at, starts[std::size_t(j - first) + 1] - at));
             TRowAttr look = looks[k];
             TRowAttr& now = ed.RowAttr(row);

@@ -1,6 +1,8 @@
 // Paragraphs as runs of folded rows, and the frame of the commands that work on them in place.
 #include "WholeParagraphs.h"
 
+#include <editor/core/UndoGroup.h>
+
 #include <algorithm>
 
 namespace kolm::para {
@@ -55,7 +57,7 @@ std::vector<std::string_view> ParagraphTexts(const TREDaruCore& ed, const TParag
 }
 
 void DeleteParagraph(TREDaruCore& ed, const TParagraphRows& paras, int p) {
-    ed.NewUndoGroup();
+    const TUndoGroup group(ed);
     for (int row = paras.EndRow(p) - 1; row >= paras.FirstRow(p); --row)
         ed.RemoveRow(row);
 }

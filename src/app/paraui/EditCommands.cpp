@@ -6,8 +6,6 @@
 #include <app/para/ParaText.h>
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QMessageBox>
 #include <QMetaMethod>
 #include <QStyle>
 
@@ -35,8 +33,8 @@ para::TFoldGeometry FoldGeometryOf(const TREDaru& editor) {
     return g;
 }
 
-TEditCommands::TEditCommands(TREDaru& editor, QWidget* dialogParent, QObject* parent)
-    : QObject(parent), FEditor(editor), FUi(editor, dialogParent) {}
+TEditCommands::TEditCommands(TREDaru& editor, IMessageBoxes& boxes, QWidget* dialogParent, QObject* parent)
+    : QObject(parent), FEditor(editor), FUi(editor, boxes, dialogParent) {}
 
 TEditCommands::~TEditCommands() = default;
 
@@ -53,7 +51,7 @@ template <class F> void TEditCommands::Guarded(F&& work) {
         if (isSignalConnected(QMetaMethod::fromSignal(&TEditCommands::CommandFailed)))
             emit CommandFailed(what);
         else
-            QMessageBox::critical(FUi.DialogParent(), QGuiApplication::applicationDisplayName(), what);
+            FUi.Boxes().Error(FUi.DialogParent(), what);
     }
 }
 
@@ -132,7 +130,7 @@ void TEditCommands::EditQuotePate1() {
     // Whatever goes wrong here is dropped: the command has no message of its own.
     try {
         TREDaruCore& ed = Core();
-        para::TUpdateLock lock(ed);
+        TUpdateLock lock(ed);
         const int r = std::clamp(ed.CaretPos().Y, 0, ed.RowCount() - 1);
         const std::string text = ed.Clipboard().GetText();
         ed.PasteQuoted(text, FQuoteStr + " ");
@@ -164,7 +162,7 @@ void TEditCommands::EditDeleteElse1() {
         // Without a selection the paste below would put the old clipboard in place of the document.
         if (!sel.HasSel() && !sel.HasRowSel()) return;
         para::TBusyGuard busy(FUi);
-        para::TUpdateLock lock(ed);
+        TUpdateLock lock(ed);
         ed.CopyToClipboard();
         sel.Collapse();
         ed.SelectAll();

@@ -28,7 +28,8 @@ class TEditCommands : public QObject {
 
 public:
     // Boxes open over dialogParent (nullptr: the editor's window).
-    explicit TEditCommands(TREDaru& editor, QWidget* dialogParent = nullptr, QObject* parent = nullptr);
+    TEditCommands(TREDaru& editor, IMessageBoxes& boxes, QWidget* dialogParent = nullptr,
+                  QObject* parent = nullptr);
     ~TEditCommands() override;
 
     TREDaru& Editor() { return FEditor; }

@@ -1,12 +1,6 @@
 // Boxes, beep, hourglass and scroll bars of the paragraph and edit commands on Qt.
 #include "ParaUiQt.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QMessageBox>
-
-#include <platform/ScreenFit.h>
-
 namespace kolm::paraui {
 
 QString BoxText(const std::string& utf8) {
@@ -15,34 +9,24 @@ QString BoxText(const std::string& utf8) {
     return s;
 }
 
-TParaUiQt::TParaUiQt(TREDaru& editor, QWidget* dialogParent) : FEditor(editor), FDialogParent(dialogParent) {}
+TParaUiQt::TParaUiQt(TREDaru& editor, IMessageBoxes& boxes, QWidget* dialogParent)
+    : FEditor(editor), FBoxes(boxes), FDialogParent(dialogParent) {}
 
-TParaUiQt::~TParaUiQt() {
-    // A command that died between BeginBusy and EndBusy must not leave the hourglass behind.
-    while (FBusyDepth > 0)
-        EndBusy();
-}
+// A command that died between BeginBusy and EndBusy leaves no hourglass behind: FBusy goes with it.
+TParaUiQt::~TParaUiQt() = default;
 
 QWidget* TParaUiQt::DialogParent() const {
     return FDialogParent ? FDialogParent : FEditor.window();
 }
 
 bool TParaUiQt::Ask(const std::string& text) {
-    const QString t = BoxText(text);
-    if (AskHook) return AskHook(t);
-    return QMessageBox::question(DialogParent(), QGuiApplication::applicationDisplayName(), t,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    return FBoxes.AskYesNo(DialogParent(), BoxText(text));
 }
 
 std::optional<std::string> TParaUiQt::Input(const std::string& caption, const std::string& prompt,
                                             const std::string& defaultText) {
-    const QString c = BoxText(caption), p = BoxText(prompt), d = BoxText(defaultText);
-    std::optional<QString> typed;
-    if (InputHook) {
-        typed = InputHook(c, p, d);
-    } else {
-        typed = AskText(DialogParent(), c, p, d);
-    }
+    const std::optional<QString> typed =
+        FBoxes.Input(DialogParent(), BoxText(caption), BoxText(prompt), BoxText(defaultText));
     if (!typed) return std::nullopt;
     // The interface carries UTF-8; the commands convert it to the document's code page and count
     // what it cannot hold.
@@ -51,38 +35,24 @@ std::optional<std::string> TParaUiQt::Input(const std::string& caption, const st
 }
 
 void TParaUiQt::Message(const std::string& text) {
-    const QString t = BoxText(text);
-    if (WarningHook)
-        WarningHook(t);
-    else
-        QMessageBox::warning(DialogParent(), QGuiApplication::applicationDisplayName(), t);
+    FBoxes.Warning(DialogParent(), BoxText(text));
 }
 
 void TParaUiQt::Information(const std::string& text) {
-    const QString t = BoxText(text);
-    if (InformationHook)
-        InformationHook(t);
-    else
-        QMessageBox::information(DialogParent(), QGuiApplication::applicationDisplayName(), t);
+    FBoxes.Information(DialogParent(), BoxText(text));
 }
 
 void TParaUiQt::Beep() {
-    if (BeepHook)
-        BeepHook();
-    else
-        QApplication::beep();
+    FBoxes.Beep();
 }
 
 void TParaUiQt::BeginBusy() {
-    // Qt keeps override cursors on a stack, so nested levels restore in order.
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    ++FBusyDepth;
+    if (FBusyDepth++ == 0) FBusy.emplace();
 }
 
 void TParaUiQt::EndBusy() {
     if (FBusyDepth == 0) return;
-    --FBusyDepth;
-    QGuiApplication::restoreOverrideCursor();
+    if (--FBusyDepth == 0) FBusy.reset();
 }
 
 para::TScrollBars TParaUiQt::ScrollBars() const {

@@ -1,10 +1,11 @@
 // The main window's boxes, beep, hourglass and scroll bars for the paragraph commands and the edit
-// commands, on Qt. Every box goes through a replaceable hook, so tests answer them without a
-// modal loop; without a hook the real QMessageBox or input box is shown.
+// commands, on Qt. The boxes are the window's message boxes, which tests answer without a modal loop.
 #pragma once
 
 #include <app/para/ParaUi.h>
 #include <editor/REDaru.h>
+#include <editor/BusyCursor.h>
+#include <platform/MessageBoxes.h>
 
 #include <QString>
 
@@ -23,20 +24,11 @@ QString BoxText(const std::string& utf8);
 class TParaUiQt : public para::IParaUi {
 public:
     // Boxes open over dialogParent; nullptr: the editor's top-level window.
-    explicit TParaUiQt(TREDaru& editor, QWidget* dialogParent = nullptr);
+    TParaUiQt(TREDaru& editor, IMessageBoxes& boxes, QWidget* dialogParent = nullptr);
     ~TParaUiQt() override;
     TParaUiQt(const TParaUiQt&) = delete;
     TParaUiQt& operator=(const TParaUiQt&) = delete;
 
-    // ---- Hooks: set one to answer its box instead of showing it ----
-    std::function<bool(const QString& text)> AskHook;
-    // nullopt for Cancel.
-    std::function<std::optional<QString>(const QString& caption, const QString& prompt,
-                                         const QString& defaultText)>
-        InputHook;
-    std::function<void(const QString& text)> WarningHook;
-    std::function<void(const QString& text)> InformationHook;
-    std::function<void()> BeepHook;
     // After the beep for characters left out of typed text (the window's status bar).
     std::function<void(std::size_t count)> OnCharactersLeftOut;
 
@@ -58,11 +50,14 @@ public:
     // Hourglass levels this object holds; the cursor is normal again at 0.
     int BusyDepth() const { return FBusyDepth; }
     QWidget* DialogParent() const;
+    IMessageBoxes& Boxes() { return FBoxes; }
 
 private:
     TREDaru& FEditor;
+    IMessageBoxes& FBoxes;
     QWidget* FDialogParent;
     int FBusyDepth = 0;
+    std::optional<TBusyCursor> FBusy;
 };
 
 } // namespace kolm::paraui

@@ -5,8 +5,6 @@
 #include <cp932/Convert.h>
 
 #include <QApplication>
-#include <QCursor>
-#include <QMessageBox>
 
 namespace kolm {
 
@@ -16,23 +14,10 @@ QString FromDocument(std::string_view bytes) {
     return QString::fromStdU16String(cp932::ToUtf16(bytes));
 }
 
-// The dialog being handled is the parent of its message boxes, for as long as the handler runs.
-class TMessageParent {
-public:
-    TMessageParent(QWidget*& slot, QWidget* dialog) : FSlot(slot), FSaved(slot) { slot = dialog; }
-    ~TMessageParent() { FSlot = FSaved; }
-    TMessageParent(const TMessageParent&) = delete;
-    TMessageParent& operator=(const TMessageParent&) = delete;
-
-private:
-    QWidget*& FSlot;
-    QWidget* FSaved;
-};
-
 } // namespace
 
-TSearchCommands::TSearchCommands(TREDaru& editor, QWidget* window)
-    : QObject(window), FEditor(editor), FFindReplace(editor.Core(), *this), FWindow(window) {
+TSearchCommands::TSearchCommands(TREDaru& editor, IMessageBoxes& boxes, QWidget* window)
+    : QObject(window), FEditor(editor), FBoxes(boxes), FFindReplace(editor.Core(), *this), FWindow(window) {
     FFindDialog = new TSearchDialog(TSearchDialog::skFind, window);
     FReplaceDialog = new TSearchDialog(TSearchDialog::skReplace, window);
     connect(FFindDialog, &TSearchDialog::findClicked, this, &TSearchCommands::FindDialog1Find);
@@ -87,19 +72,16 @@ void TSearchCommands::SearchReplace1() {
 // ---- Dialog buttons ----
 
 void TSearchCommands::FindDialog1Find() {
-    TMessageParent parent(FMessageParent, FFindDialog);
     if (const auto text = DocumentText(FFindDialog->FindText(), false))
         FFindReplace.Find(*text, FFindDialog->Options());
 }
 
 void TSearchCommands::ReplaceDialog1Find() {
-    TMessageParent parent(FMessageParent, FReplaceDialog);
     if (const auto text = DocumentText(FReplaceDialog->FindText(), false))
         FFindReplace.Find(*text, FReplaceDialog->Options());
 }
 
 void TSearchCommands::ReplaceDialog1Replace() {
-    TMessageParent parent(FMessageParent, FReplaceDialog);
     const auto find = DocumentText(FReplaceDialog->FindText(), false);
     if (!find) return;
     const auto replacement = DocumentText(FReplaceDialog->ReplaceText(), true);
@@ -108,7 +90,6 @@ void TSearchCommands::ReplaceDialog1Replace() {
 }
 
 void TSearchCommands::ReplaceDialog1ReplaceAll() {
-    TMessageParent parent(FMessageParent, FReplaceDialog);
     const auto find = DocumentText(FReplaceDialog->FindText(), false);
     if (!find) return;
     const auto replacement = DocumentText(FReplaceDialog->ReplaceText(), true);
@@ -122,40 +103,34 @@ std::optional<std::string> TSearchCommands::DocumentText(const QString& text, bo
     if (r.unmappable == 0) return std::move(r.bytes);
     // Searching for the text without those characters would find something else.
     Beep();
-    Show(TMessageBoxKind::Warning,
-         replacement ? QStringLiteral("置換後の文字列に Shift_JIS で表せない文字が含まれています。")
-                     : QStringLiteral("検索する文字列に Shift_JIS で表せない文字が含まれています。"));
+    FBoxes.Warning(BoxParent(),
+                   replacement
+                       ? QStringLiteral("置換後の文字列に Shift_JIS で表せない文字が含まれています。")
+                       : QStringLiteral("検索する文字列に Shift_JIS で表せない文字が含まれています。"));
     return std::nullopt;
 }
 
 // ---- ISearchUi ----
 
-bool TSearchCommands::Show(TMessageBoxKind kind, const QString& text) {
-    if (FMessageHook) return FMessageHook(kind, text);
-    QWidget* parent = FMessageParent && FMessageParent->isVisible() ? FMessageParent : FWindow.data();
-    const bool confirm = kind == TMessageBoxKind::Confirm;
-    QMessageBox box(kind == TMessageBoxKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                    QApplication::applicationDisplayName(), text,
-                    confirm ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
-    box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok;
+QWidget* TSearchCommands::BoxParent() const {
+    return QApplication::activeWindow() ? QApplication::activeWindow() : FWindow.data();
 }
 
 bool TSearchCommands::ConfirmReplace(const std::string& question) {
-    return Show(TMessageBoxKind::Confirm, QString::fromStdString(question));
+    return FBoxes.AskOkCancel(BoxParent(), QString::fromStdString(question));
 }
 
 void TSearchCommands::Message(app::TSearchMessage, const std::string& text) {
-    Show(TMessageBoxKind::Information, QString::fromStdString(text));
+    FBoxes.Information(BoxParent(), QString::fromStdString(text));
 }
 
 void TSearchCommands::Beep() {
-    QApplication::beep();
+    FBoxes.Beep();
 }
 
 void TSearchCommands::BeginBusy() {
     if (FBusyDepth++ > 0) return;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    FBusy.emplace();
     FSavedBars = FEditor.ScrollBars();
     FEditor.SetScrollBars(ssNone);
 }
@@ -163,7 +138,7 @@ void TSearchCommands::BeginBusy() {
 void TSearchCommands::EndBusy() {
     if (FBusyDepth == 0 || --FBusyDepth > 0) return;
     FEditor.SetScrollBars(FSavedBars);
-    QGuiApplication::restoreOverrideCursor();
+    FBusy.reset();
 }
 
 } // namespace kolm

@@ -12,6 +12,8 @@
 
 #include <app/text/Search.h>
 #include <editor/REDaru.h>
+#include <editor/BusyCursor.h>
+#include <platform/MessageBoxes.h>
 
 #include <functional>
 #include <optional>
@@ -19,30 +21,19 @@
 
 namespace kolm {
 
-enum class TMessageBoxKind {
-    Information, // results and not-found notices, OK
-    Warning,     // rejected input, OK
-    Confirm,     // the replace confirmation, OK and Cancel
-};
-
 class TSearchCommands : public QObject, public app::ISearchUi {
     Q_OBJECT
 
 public:
-    // Shows a message box; true when it was answered with OK. Tests set their own to answer
-    // without a modal loop.
-    using TMessageHook = std::function<bool(TMessageBoxKind kind, const QString& text)>;
-
-    // A child of `window` (may be null); the dialogs become its tool windows.
-    TSearchCommands(TREDaru& editor, QWidget* window);
+    // A child of `window` (may be null); the dialogs become its tool windows. The messages are
+    // the window's message boxes.
+    TSearchCommands(TREDaru& editor, IMessageBoxes& boxes, QWidget* window);
     ~TSearchCommands() override;
 
     // FIgnoreCase and SearchText of the window (the occurrence count searches the same way).
     app::TFindReplace& FindReplace() { return FFindReplace; }
     TSearchDialog& FindDialog1() { return *FFindDialog; }
     TSearchDialog& ReplaceDialog1() { return *FReplaceDialog; }
-
-    void SetMessageHook(TMessageHook hook) { FMessageHook = std::move(hook); }
 
     // ---- ISearchUi ----
     bool ConfirmReplace(const std::string& question) override;
@@ -74,17 +65,18 @@ private:
     // Dialog text as code page 932; nothing (after a beep and a warning) when it holds
     // characters the code page cannot hold.
     std::optional<std::string> DocumentText(const QString& text, bool replacement);
-    bool Show(TMessageBoxKind kind, const QString& text);
+    // Over the dialog whose button asked, else over the window.
+    QWidget* BoxParent() const;
 
     TREDaru& FEditor;
+    IMessageBoxes& FBoxes;
     app::TFindReplace FFindReplace;
     QPointer<TSearchDialog> FFindDialog;
     QPointer<TSearchDialog> FReplaceDialog;
     QPointer<QWidget> FWindow;
-    QWidget* FMessageParent = nullptr; // the dialog whose button is being handled
-    TMessageHook FMessageHook;
     int FBusyDepth = 0;
     TScrollStyle FSavedBars = ssBoth;
+    std::optional<TBusyCursor> FBusy;
 };
 
 } // namespace kolm

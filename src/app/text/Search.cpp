@@ -7,6 +7,9 @@
 #include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
 #include <cp932/Search.h>
+#include <editor/core/Scoped.h>
+#include <editor/core/UndoGroup.h>
+#include <editor/core/UpdateLock.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -145,31 +148,6 @@ int ParagraphEndFrom(const TREDaruCore& ed, int row) {
         ++row;
     return row;
 }
-
-class TUpdateLock {
-public:
-    explicit TUpdateLock(TREDaruCore& ed) : FEd(ed), FWas(ed.UpdateLocked()) { ed.BeginUpdate(); }
-    ~TUpdateLock() {
-        if (!FWas) FEd.EndUpdate();
-    }
-    TUpdateLock(const TUpdateLock&) = delete;
-    TUpdateLock& operator=(const TUpdateLock&) = delete;
-
-private:
-    TREDaruCore& FEd;
-    bool FWas;
-};
-
-class TBusy {
-public:
-    explicit TBusy(ISearchUi& ui) : FUi(ui) { ui.BeginBusy(); }
-    ~TBusy() { FUi.EndBusy(); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-
-private:
-    ISearchUi& FUi;
-};
 
 } // namespace
 
@@ -350,8 +328,9 @@ int TFindReplace::DoReplaceAll(std::string_view findText, std::string_view repla
                                TFindOptions options) {
     int count = 0;
     {
-        TUpdateLock lock(FEd);
-        TBusy busy(FUi);
+        const TUpdateLock lock(FEd);
+        FUi.BeginBusy();
+        const TOnExit notBusy([this] { FUi.EndBusy(); });
         const TSelArea& sel = FEd.SelArea();
         const TSearchRange range =
             GetSearchRange(FEd, sel.HasSel() || sel.HasRowSel() ? srSelection : srWholeDocument);
@@ -372,7 +351,8 @@ int ReplaceAllStepwise(TREDaruCore& ed, std::string_view findText, std::string_v
                        TSearchRange range, bool ignoreCase, bool wholeWord) {
     if (findText.empty()) return 0;
     const std::string replacement(replaceText);
-    const int group = ed.UndoGroup();
+    // Every replacement joins one undo group, opened by the first.
+    std::optional<TUndoGroup> group;
     int count = 0;
     // The end of the range moves with the text as replacements and re-folding change the rows
     // before it; the bytes after it stay as they are, so it is kept as their number.
@@ -387,7 +367,7 @@ int ReplaceAllStepwise(TREDaruCore& ed, std::string_view findText, std::string_v
             cur = m->End;
             continue;
         }
-        ed.SetUndoGroup(group); // every replacement joins one undo group
+        if (!group) group.emplace(ed);
         ed.SetSelText(replacement);
         cur = TextPosOf(ed, ed.CaretPos());
         ++count;
@@ -415,7 +395,7 @@ int ReplaceAll(TREDaruCore& ed, std::string_view findText, std::string_view repl
     const TPoint limit0{range.To.X + 1, range.To.Y};
     int delta = 0; // rows added (or removed, negative) by re-folding the paragraphs done so far
 
-    ed.NewUndoGroup();
+    const TUndoGroup group(ed);
     int count = 0;
     enum class TLast { None, Replaced, Skipped } last = TLast::None;
     TPoint lastStart, lastEnd;

@@ -3,7 +3,6 @@
 // enabling by document emptiness. Their boxes go through the window's dialogs, so every box of the
 // program is answered in one place.
 #include <QAction>
-#include <QApplication>
 #include <QWidget>
 
 #include "FormMain.h"
@@ -21,34 +20,12 @@ QString TFormMain::LeftOutText(std::size_t count) {
 }
 
 void TFormMain::CreateCommands() {
-    FCmds = new paraui::TEditCommands(*FEditor, this, this);
+    FCmds = new paraui::TEditCommands(*FEditor, *FDialogs, this, this);
     paraui::TParaUiQt& ui = FCmds->Ui();
-    ui.AskHook = [this](const QString& text) { return FDialogs->AskYesNo(this, text); };
-    ui.InputHook = [this](const QString& caption, const QString& prompt, const QString& def) {
-        return FDialogs->Input(this, caption, prompt, def);
-    };
-    ui.WarningHook = [this](const QString& text) { FDialogs->Warning(this, text); };
-    ui.InformationHook = [this](const QString& text) { FDialogs->Information(this, text); };
-    ui.BeepHook = [this] { FDialogs->Beep(); };
     // The beep came first.
     ui.OnCharactersLeftOut = [this](std::size_t n) { FPanels->SetText(0, LeftOutText(n)); };
 
-    FSearch = new TSearchCommands(*FEditor, this);
-    FSearch->SetMessageHook([this](TMessageBoxKind kind, const QString& text) {
-        // Over the dialog whose button asked, else over the window.
-        QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-        switch (kind) {
-        case TMessageBoxKind::Confirm:
-            return FDialogs->AskOkCancel(parent, text);
-        case TMessageBoxKind::Warning:
-            FDialogs->Warning(parent, text);
-            return true;
-        case TMessageBoxKind::Information:
-            break;
-        }
-        FDialogs->Information(parent, text);
-        return true;
-    });
+    FSearch = new TSearchCommands(*FEditor, *FDialogs, this);
 }
 
 void TFormMain::ApplyCommandSettings() {

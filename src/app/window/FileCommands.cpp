@@ -3,12 +3,13 @@
 #include "FormMain.h"
 #include "SaveFailure.h"
 
-#include <app/para/ParaFrame.h>
 #include <app/searchui/HighlightBinding.h>
 #include <editor/core/AtomicFile.h>
+#include <editor/core/LineReader.h>
+#include <editor/core/UpdateLock.h>
+#include <editor/BusyCursor.h>
 #include <platform/FileNames.h>
 #include <platform/IniText.h>
-#include <editor/core/LineReader.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -102,7 +103,7 @@ bool TFormMain::SameFileAsShown(const QByteArray& file) const {
 void TFormMain::LoadDocument(const QByteArray& file) {
     // 1. Hourglass and update lock, released on every path.
     TBusyCursor busy(true);
-    para::TUpdateLock lock(Core());
+    TUpdateLock lock(Core());
     const std::string name = file.toStdString();
     RequireRegularFile(name);
     {
@@ -303,7 +304,7 @@ void TFormMain::FileFormatSave1Execute() {
         if (QFileInfo(chosenName).suffix().isEmpty()) chosenName += QStringLiteral(".txt");
         const QByteArray name = FileNameBytes(chosenName);
         Core().SaveToFile(name.toStdString(), sfTabToSpace | sfEveryRow);
-        para::TUpdateLock lock(Core());
+        TUpdateLock lock(Core());
         Core().LoadFromFile(name.toStdString(), FFoldMode > 0 ? lfFold : 0);
         AfterLoad(name);
     } catch (...) {
@@ -320,7 +321,7 @@ void TFormMain::InsertFromFileExecute() {
         return;
     try {
         TBusyCursor busy;
-        para::TUpdateLock lock(Core());
+        TUpdateLock lock(Core());
         Core().InsertText(WithParagraphEnds(ReadWholeFile(FileNameBytes(*chosen))));
     } catch (const std::exception& e) {
         ReportError(e);

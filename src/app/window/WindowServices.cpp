@@ -1,4 +1,4 @@
-// The real dialogs (QFileDialog, QMessageBox after a beep) and the registry of running copies.
+// The real dialogs (the platform's message boxes, QFileDialog) and the registry of running copies.
 #include "WindowServices.h"
 
 #include "AboutBox.h"
@@ -6,9 +6,7 @@
 #include <platform/RunningCopies.h>
 #include <platform/ScreenFit.h>
 
-#include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QStringList>
 
 namespace kolm::window {
@@ -34,41 +32,21 @@ namespace {
 
 class TQtDialogs : public IWindowDialogs {
 public:
-    void Beep() override { QApplication::beep(); }
-
+    void Beep() override { FBoxes.Beep(); }
     TAnswer AskYesNoCancel(QWidget* parent, const QString& text) override {
-        const auto b = QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                             QMessageBox::Yes);
-        return b == QMessageBox::Yes ? TAnswer::Yes : b == QMessageBox::No ? TAnswer::No : TAnswer::Cancel;
+        return FBoxes.AskYesNoCancel(parent, text);
     }
-
-    bool AskYesNo(QWidget* parent, const QString& text) override {
-        return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    bool AskYesNo(QWidget* parent, const QString& text) override { return FBoxes.AskYesNo(parent, text); }
+    void Information(QWidget* parent, const QString& text) override { FBoxes.Information(parent, text); }
+    bool AskOkCancel(QWidget* parent, const QString& text) override {
+        return FBoxes.AskOkCancel(parent, text);
     }
-
-    void Warning(QWidget* parent, const QString& text) override {
-        QMessageBox::warning(parent, QApplication::applicationDisplayName(), text);
-    }
-
+    void Warning(QWidget* parent, const QString& text) override { FBoxes.Warning(parent, text); }
     std::optional<QString> Input(QWidget* parent, const QString& caption, const QString& prompt,
                                  const QString& defaultText) override {
-        return AskText(parent, caption, prompt, defaultText);
+        return FBoxes.Input(parent, caption, prompt, defaultText);
     }
-
-    void Information(QWidget* parent, const QString& text) override {
-        QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
-    }
-
-    bool AskOkCancel(QWidget* parent, const QString& text) override {
-        return QMessageBox::information(parent, QApplication::applicationDisplayName(), text,
-                                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
-    }
-
-    void Error(QWidget* parent, const QString& text) override {
-        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
-    }
+    void Error(QWidget* parent, const QString& text) override { FBoxes.Error(parent, text); }
 
     std::optional<QString> OpenFileName(QWidget* parent, const TFileDialogRequest& request) override {
         QFileDialog d(parent, request.Title, request.Folder.isEmpty() ? FLastFolder : request.Folder, request.Filter);
@@ -98,6 +76,7 @@ private:
         return d.selectedFiles().first();
     }
 
+    TQtMessageBoxes FBoxes;
     QString FLastFolder;
 };
 

@@ -3,6 +3,8 @@
 // copies themselves; the real ones are built on Qt and TRunningCopies.
 #pragma once
 
+#include <platform/MessageBoxes.h>
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCursor>
@@ -19,8 +21,6 @@ class QWidget;
 
 namespace kolm::window {
 
-enum class TAnswer { Yes, No, Cancel };
-
 // A file dialog as the window sets it up; the filter is in Qt's form ("name (*.a *.b);;...").
 struct TFileDialogRequest {
     QString Title;
@@ -30,25 +30,9 @@ struct TFileDialogRequest {
     bool Save = false; // a save dialog asks before it overwrites
 };
 
-class IWindowDialogs {
+// The message boxes and the window's own dialogs.
+class IWindowDialogs : public IMessageBoxes {
 public:
-    virtual ~IWindowDialogs() = default;
-    virtual void Beep() = 0;
-    // A confirmation with Yes, No and Cancel.
-    virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
-    // A confirmation with Yes and No; true for Yes.
-    virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
-    // An information box with OK.
-    virtual void Information(QWidget* parent, const QString& text) = 0;
-    // An information box with OK and Cancel (the replace confirmation); true for OK.
-    virtual bool AskOkCancel(QWidget* parent, const QString& text) = 0;
-    // A warning box with OK (rejected input).
-    virtual void Warning(QWidget* parent, const QString& text) = 0;
-    // A one-line input box; nullopt when cancelled.
-    virtual std::optional<QString> Input(QWidget* parent, const QString& caption, const QString& prompt,
-                                         const QString& defaultText) = 0;
-    // A failure the user did not cause (a file that cannot be written), with the system's words.
-    virtual void Error(QWidget* parent, const QString& text) = 0;
     virtual std::optional<QString> OpenFileName(QWidget* parent, const TFileDialogRequest& request) = 0;
     virtual std::optional<QString> SaveFileName(QWidget* parent, const TFileDialogRequest& request) = 0;
     // The about box, modal.
@@ -76,20 +60,6 @@ std::unique_ptr<IWindowDialogs> MakeQtDialogs();
 // Registers this process in the registry folder (the user's default one when empty); programPath is
 // what CreateNewEditor starts.
 std::unique_ptr<ICopies> MakeRunningCopies(const QString& programPath, const QString& folder = QString());
-
-// The hourglass for one scope, restored on every path. `showNow` lets the window system see it
-// before a long operation starts (the request would otherwise wait for the event loop).
-class TBusyCursor {
-public:
-    explicit TBusyCursor(bool showNow = false) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        if (showNow)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 // Converts a filter of the form "name|patterns|name|patterns" ("*.htm;*.html") to Qt's form.
 QString QtFilter(const QString& pipeFilter);

@@ -1,7 +1,8 @@
 // Editing at the caret: inserting text, deleting the selection, and the selection state that the
 // host enables its commands from.
 #include "REDaruCore.h"
-#include "Scoped.h"
+#include "UndoGroup.h"
+#include "UpdateLock.h"
 
 #include <cp932/ByteClass.h>
 
@@ -40,11 +41,10 @@ void TREDaruCore::RecalcRowSelLimits() {
 }
 
 void TREDaruCore::InsertText(std::string s) {
+    const TUndoGroup group(*this);
     if (FSel.HasSel() || FSel.HasRowSel()) {
-        Scoped<bool> lock(FUpdateLock, true);
+        const TUpdateLock lock(*this, TUpdateLock::Quiet);
         DeleteSelection();
-    } else {
-        ++FUndoGroup;
     }
     s.erase(std::remove_if(s.begin(), s.end(), IsDroppedControl), s.end());
 
@@ -129,7 +129,7 @@ void TREDaruCore::InsertText(std::string s) {
 }
 
 void TREDaruCore::DeleteSelection() {
-    ++FUndoGroup;
+    const TUndoGroup group(*this);
     if (FSel.HasSel()) {
         TPoint s = FSel.SelStart();
         TPoint e = FSel.SelEnd();

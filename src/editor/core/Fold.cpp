@@ -14,6 +14,8 @@
 
 #include "FoldBulk.h"
 #include "FoldLog.h"
+#include "UndoGroup.h"
+#include "UpdateLock.h"
 
 #include <cp932/ByteClass.h>
 
@@ -28,23 +30,6 @@ namespace {
 bool HoldsCR(const std::string& s) {
     return std::memchr(s.data(), CR, s.size()) != nullptr;
 }
-
-// Restores the update lock on every path, and repaints once when the caller had none.
-class TLockGuard {
-public:
-    explicit TLockGuard(TREDaruCore& ed) : FEd(ed), FOld(ed.UpdateLocked()) { ed.SetUpdateLock(true); }
-    ~TLockGuard() {
-        FEd.SetUpdateLock(FOld);
-        FEd.UpdateScrollBars();
-        FEd.RepaintAll();
-    }
-    TLockGuard(const TLockGuard&) = delete;
-    TLockGuard& operator=(const TLockGuard&) = delete;
-
-private:
-    TREDaruCore& FEd;
-    bool FOld;
-};
 
 } // namespace
 
@@ -901,7 +886,7 @@ void TREDaruCore::SetRowWrapPos(int index, int width) {
 }
 
 void TREDaruCore::FoldAll() {
-    TLockGuard lock(*this);
+    const TUpdateLock lock(*this);
     if (fold_testing::UseLiteral) {
         for (int i = 0; i < RowCount(); ++i)
             FoldRowLiteral(i);
@@ -919,8 +904,8 @@ void TREDaruCore::RefoldAll() {
 }
 
 void TREDaruCore::UnfoldAll() {
-    TLockGuard lock(*this);
-    ++FUndoGroup;
+    const TUpdateLock lock(*this);
+    const TUndoGroup group(*this);
     std::string joined;
     auto endsParagraph = [this](int r) {
         const std::string& s = FRows[std::size_t(r)];

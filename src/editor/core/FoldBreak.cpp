@@ -38,85 +38,11 @@ void TCharSet::Assign(std::string_view rule) {
 
 namespace fold {
 
-namespace {
-bool Expands(char c) {
-    return c == TAB || c == TabFill || c == '\x01';
-}
-} // namespace
-
-bool NeedsExpansion(const char* p, std::size_t n) {
-    // Bytes below 0x0C are rare in text: test eight at a time for one, look closer only then.
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, p + i, 8);
-        if ((x - 0x0C0C0C0C0C0C0C0Cull) & ~x & 0x8080808080808080ull)
-            for (std::size_t k = i; k < i + 8; ++k)
-                if (Expands(p[k])) return true;
-    }
-    for (; i < n; ++i)
-        if (Expands(p[i])) return true;
-    return false;
-}
-
-bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_t maxLen, bool& hasTabs,
-                   int col) {
-    const std::size_t room = maxLen > out.size() ? maxLen - out.size() : 0;
-    // Every byte takes at least one column, so `room` bytes of s fill the window.
-    const std::size_t take = std::min(s.size(), room);
-    if (!NeedsExpansion(s.data(), take)) {
-        out.append(s.data(), take);
-        return take == s.size();
-    }
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (out.size() >= maxLen) return false;
-        const auto b = std::uint8_t(s[i]);
-        if (cp932::CharLenAt(s, i) == 2) {
-            out.append(s.data() + i, 2);
-            i += 2;
-            col += 2;
-            continue;
-        }
-        if (b == std::uint8_t(TAB)) {
-            const int n = tabSize - col % tabSize;
-            out.append(std::size_t(n - 1), TabFill);
-            out.push_back(TAB);
-            col += n;
-            hasTabs = true;
-        } else if (b == std::uint8_t(TabFill) || b == 0x01) {
-            out.push_back(DisplayStandIn);
-            ++col;
-        } else {
-            out.push_back(char(b));
-            ++col;
-        }
-        ++i;
-    }
-    return true;
-}
-
 bool BuildDisplay(std::string& out, int indent, std::string_view s, int tabSize, std::size_t maxLen,
                   bool& hasTabs) {
     out.assign(std::size_t(std::max(indent, 0)), ' ');
     hasTabs = false;
-    return AppendDisplay(out, s, tabSize, maxLen, hasTabs);
-}
-
-std::size_t DisplayLength(std::string_view s, int tabSize) {
-    if (!std::memchr(s.data(), TAB, s.size())) return s.size();
-    std::size_t col = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = std::uint8_t(s[i]);
-        if (cp932::CharLenAt(s, i) == 2) {
-            col += 2;
-            i += 2;
-        } else {
-            col += b == std::uint8_t(TAB) ? std::size_t(tabSize) - col % std::size_t(tabSize) : 1;
-            ++i;
-        }
-    }
-    return col;
+    return AppendExpanded(out, s, tabSize, TTabForm::Display, maxLen, hasTabs);
 }
 
 int ToOffset(std::string_view d, int g, int indent, bool hasTabs) {

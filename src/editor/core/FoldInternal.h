@@ -3,6 +3,7 @@
 #pragma once
 
 #include "REDaruCore.h"
+#include "TabExpand.h"
 
 #include <bitset>
 #include <cstdint>
@@ -38,12 +39,15 @@ bool BuildDisplay(std::string& out, int indent, std::string_view s, int tabSize,
                   bool& hasTabs);
 // Appends the display form of s (no indent) in the same way, s standing at column col of the row
 // text (tab stops count from the row text's start).
-bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_t maxLen, bool& hasTabs,
-                   int col = 0);
-// Whether the first n bytes at p hold a tab or a byte the display form replaces.
-bool NeedsExpansion(const char* p, std::size_t n);
+inline bool AppendDisplay(std::string& out, std::string_view s, int tabSize, std::size_t maxLen,
+                          bool& hasTabs, int col = 0) {
+    return AppendExpanded(out, s, tabSize, TTabForm::Display, maxLen, hasTabs, col);
+}
+using kolm::NeedsExpansion;
 // Number of display columns of s (tabs expanded, tab stops counted from its start).
-std::size_t DisplayLength(std::string_view s, int tabSize);
+inline std::size_t DisplayLength(std::string_view s, int tabSize) {
+    return ExpandedWidth(s, tabSize);
+}
 // Byte offset in the row text of display column g of one display part d: a column inside a tab's
 // span maps to that tab. Only tab fillers count as no row byte (a literal 0x0B of the row reads
 // 0x7F in the display form); hasTabs false skips the scan.

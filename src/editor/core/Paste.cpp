@@ -2,6 +2,8 @@
 // records, text paste and the quoted paste of new paragraphs.
 #include "REDaruCore.h"
 #include "Scoped.h"
+#include "UndoGroup.h"
+#include "UpdateLock.h"
 
 namespace kolm {
 
@@ -72,7 +74,7 @@ void TREDaruCore::CopyToClipboard() {
 
 void TREDaruCore::CutToClipboard() {
     if (FReadOnly) return;
-    ++FUndoGroup;
+    const TUndoGroup group(*this);
     CopyToClipboard();
     DeleteSelection();
     FSel.Selected = FSel.HasSel() || FSel.HasRowSel();
@@ -82,21 +84,18 @@ void TREDaruCore::CutToClipboard() {
 void TREDaruCore::Paste() {
     const std::string text = FClipboard->GetText();
     if (text.empty()) return;
+    // The deletion of the selection and every insertion below are one group.
+    const TUndoGroup group(*this);
     FView->CaretShown(false);
     if (FSel.HasSel() || FSel.HasRowSel()) {
-        {
-            Scoped<bool> lock(FUpdateLock, true);
-            DeleteSelection();
-        }
-        // The insertion below takes the next number: deletion and insertion share one group.
-        --FUndoGroup;
+        const TUpdateLock lock(*this, TUpdateLock::Quiet);
+        DeleteSelection();
     }
     {
-        Scoped<bool> lock(FUpdateLock, true);
+        const TUpdateLock lock(*this, TUpdateLock::Quiet);
         Scoped<bool> insert(FInsertMode, true);
         if (!FClipRows.empty() && SameTextAsRows(text, FClipRows)) {
             // Whole rows go back before the caret row as they were copied, records and all.
-            ++FUndoGroup;
             const int at = std::clamp(FCaret.Y, 0, RowCount() - 1);
             int row = at;
             const std::size_t n = FClipRows.size();
@@ -109,9 +108,7 @@ void TREDaruCore::Paste() {
         } else {
             const auto lines = SplitLines(text);
             const bool closed = EndsWithLineBreak(text);
-            ++FUndoGroup;
             for (std::size_t i = 0; i < lines.size(); ++i) {
-                --FUndoGroup;
                 InsertText(i + 1 < lines.size() || closed ? lines[i] + CR : lines[i]);
             }
             FireUndoChange(FUndo.CanUndo(), false);
@@ -131,7 +128,7 @@ void TREDaruCore::Paste() {
 void TREDaruCore::PasteQuoted(const std::string& text, const std::string& prefix) {
     if (text.empty()) return;
     {
-        Scoped<bool> lock(FUpdateLock, true);
+        const TUpdateLock lock(*this, TUpdateLock::Quiet);
         auto lines = SplitLines(text);
         const int at = std::clamp(FCaret.Y, 0, RowCount() - 1);
         const int oldCount = RowCount();
@@ -146,7 +143,7 @@ void TREDaruCore::PasteQuoted(const std::string& text, const std::string& prefix
             const TRowAttr& a = q < oldCount ? FAttrs.At(std::size_t(q)) : caretRec;
             recs.push_back(a.WrapPos > 0 ? a : caretRec);
         }
-        ++FUndoGroup;
+        const TUndoGroup group(*this);
         for (std::size_t k = 0; k < lines.size(); ++k) {
             std::string& line = lines[k];
             line.erase(std::remove_if(line.begin(), line.end(),

@@ -144,9 +144,10 @@ public:
 
     // ---- Undo ----
     TUndoBuff& UndoBuff() { return FUndo; }
+    // The number of the last undo group opened (TUndoGroup opens them).
     int UndoGroup() const { return FUndoGroup; }
-    void NewUndoGroup() { ++FUndoGroup; }
-    void SetUndoGroup(int g) { FUndoGroup = g; }
+    // Group numbers start again after a load, with the undo buffer cleared.
+    void ResetUndoGroups() { FUndoGroup = 0; }
     int UndoMax() const { return FUndo.UndoMax(); }
     void SetUndoMax(int v) { FUndo.SetUndoMax(v); }
     bool Edited() const { return FUndo.Edited(); }
@@ -290,6 +291,7 @@ private:
     void FoldRowLiteral(int index);
     friend class FoldEngine;
     friend class TFoldBulk;
+    friend class TUndoGroup;
     // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
     // paste), and the caret position of a byte offset counted from the start of a row.
     void InsertRowQuiet(int index, std::string s, TRowAttr attr);
@@ -323,6 +325,7 @@ private:
     bool FReadOnly = false;
 
     int FUndoGroup = 0;
+    int FUndoGroupDepth = 0; // undo groups open
     bool FRecording = true;
     // Buffers of the outermost PutRow while handlers run: folding passes millions of rows through
     // them. Calls from inside a handler use buffers of their own.

@@ -4,6 +4,9 @@
 
 #include "FoldInternal.h"
 #include "FoldLog.h"
+#include "Scoped.h"
+#include "TabExpand.h"
+#include "UndoGroup.h"
 
 #include <cp932/ByteClass.h>
 
@@ -84,12 +87,12 @@ TRowAttr TREDaruCore::MakeRowAttr(bool dirty, int indent, int wrapPos) const {
 
 void TREDaruCore::SetRow(int index, const std::string& s) {
     CheckIndex(index);
-    ++FUndoGroup;
+    const TUndoGroup group(*this);
     PutRow(index, s, false);
 }
 
 void TREDaruCore::AppendRow(const std::string& s) {
-    ++FUndoGroup;
+    const TUndoGroup group(*this);
     if (FRows.empty()) {
         AddRow(s, MakeRowAttr(true, 0, FDefWrapPos));
     } else {
@@ -102,7 +105,7 @@ void TREDaruCore::AppendRow(const std::string& s) {
 
 void TREDaruCore::DeleteRow(int index) {
     CheckIndex(index);
-    ++FUndoGroup;
+    const TUndoGroup group(*this);
     RemoveRow(index);
 }
 
@@ -174,8 +177,7 @@ void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
     if (FFoldLog)
         FFoldLog->Put(index, s);
     if (!OnBeforeChange && !OnChange) {
-        if (newGroup)
-            ++FUndoGroup;
+        const TUndoGroup group(*this, newGroup);
         RecordRowChange(index, s);
         FRows[std::size_t(index)] = std::move(s);
         FireUndoChange(FUndo.CanUndo(), false);
@@ -202,19 +204,14 @@ void TREDaruCore::PutRowText(int index, std::string_view s) {
 }
 
 void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup, bool take) {
-    struct TDepth {
-        int& Depth;
-        explicit TDepth(int& d) : Depth(d) { ++Depth; }
-        ~TDepth() { --Depth; }
-    } depth(FPutDepth);
+    const Scoped<int> depth(FPutDepth, FPutDepth + 1);
     bool canModify = true;
     if (OnBeforeChange)
         OnBeforeChange(index, s, canModify);
     if (!canModify)
         return;
     const std::size_t i = std::size_t(index);
-    if (newGroup)
-        ++FUndoGroup;
+    const TUndoGroup group(*this, newGroup);
     RecordRowChange(index, s);
     if (take)
         FRows[i] = std::move(s);
@@ -317,34 +314,7 @@ void TREDaruCore::EndUpdate() {
 // ---- Coordinates ----
 
 std::string TREDaruCore::ExpandTab(std::string_view s, bool toSpace) const {
-    std::string out;
-    if (!toSpace) {
-        // The display form has one definition, shared with folding.
-        bool hasTabs = false;
-        fold::AppendDisplay(out, s, FTabSize, SIZE_MAX, hasTabs);
-        return out;
-    }
-    out.reserve(s.size() + 8);
-    int col = 0;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (cp932::CharLenAt(s, i) == 2) {
-            out.append(s.data() + i, 2);
-            i += 2;
-            col += 2;
-            continue;
-        }
-        if (s[i] == TAB) {
-            const int n = FTabSize - col % FTabSize;
-            out.append(std::size_t(n), ' ');
-            col += n;
-        } else {
-            out.push_back(s[i]);
-            ++col;
-        }
-        ++i;
-    }
-    return out;
+    return Expanded(s, FTabSize, toSpace ? TTabForm::Spaces : TTabForm::Display);
 }
 
 void TREDaruCore::DisplayText(int row, std::string& out) const {

@@ -5,6 +5,8 @@
 #include "FormattedFile.h"
 #include "LineReader.h"
 #include "REDaruCore.h"
+#include "Scoped.h"
+#include "UpdateLock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -138,22 +140,10 @@ void CompleteRows(TLoadTarget& t) {
     }
 }
 
-class TRecordingOff {
-public:
-    explicit TRecordingOff(TREDaruCore& ed) : FEd(ed), FOld(ed.Recording()) { ed.SetRecording(false); }
-    ~TRecordingOff() { FEd.SetRecording(FOld); }
-    TRecordingOff(const TRecordingOff&) = delete;
-    TRecordingOff& operator=(const TRecordingOff&) = delete;
-
-private:
-    TREDaruCore& FEd;
-    bool FOld;
-};
-
 void EndLoad(TREDaruCore& ed) {
     ed.ClearUndo();
     if (ed.OnUndoChange) ed.OnUndoChange(false, false);
-    ed.SetUndoGroup(0);
+    ed.ResetUndoGroups();
     ed.SetCaretPos({0, 0});
     ed.UpdateSelState();
     ed.RepaintAll();
@@ -165,15 +155,16 @@ void EndLoad(TREDaruCore& ed) {
 // during the load; a failure leaves an empty document in the loaded state and propagates.
 template <class Body> void RunLoad(TLoadTarget& t, std::uint8_t flags, Body&& body) {
     TREDaruCore& ed = t.Ed;
-    const bool lock = ed.UpdateLocked();
-    ed.SetUpdateLock(true);
+    TUpdateLock lock(ed, TUpdateLock::Quiet);
     try {
         body();
         CompleteRows(t);
         ed.MarkDirtyFrom(0);
         if (flags & lfFold) {
             // Undo is cleared at the end: recording the fold would only cost time and memory.
-            TRecordingOff off(ed);
+            const bool recording = ed.Recording();
+            ed.SetRecording(false);
+            const TOnExit recordingBack([&] { ed.SetRecording(recording); });
             ed.FoldAll(); // FoldRow of every row index while below RowCount
         }
     } catch (...) {
@@ -183,11 +174,11 @@ template <class Body> void RunLoad(TLoadTarget& t, std::uint8_t flags, Body&& bo
         t.MaxRowLength = 0;
         t.LineEnd = TLineEnd::CrLf;
         CompleteRows(t);
-        ed.SetUpdateLock(lock);
+        lock.Unlock();
         EndLoad(ed);
         throw;
     }
-    ed.SetUpdateLock(lock);
+    lock.Unlock();
     EndLoad(ed);
 }
 

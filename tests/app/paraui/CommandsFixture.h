@@ -6,6 +6,7 @@
 #include <app/paraui/EditorInput.h>
 
 #include <DocFixture.h>
+#include <FakeBoxes.h>
 
 #include <QApplication>
 #include <QWheelEvent>
@@ -30,20 +31,19 @@ protected:
         ed->Loaded();
         ed->show();
         QApplication::processEvents();
-        cmds = std::make_unique<paraui::TEditCommands>(*ed);
-        paraui::TParaUiQt& ui = cmds->Ui();
-        ui.AskHook = [this](const QString& t) {
+        boxes.OnAskYesNo = [this](const QString& t) {
             Log.push_back("ask:" + t.toStdString());
             return Answer;
         };
-        ui.InputHook = [this](const QString& caption, const QString& prompt,
-                              const QString&) -> std::optional<QString> {
+        boxes.OnInput = [this](const QString& caption, const QString& prompt,
+                               const QString&) -> std::optional<QString> {
             Log.push_back("input:" + caption.toStdString() + "/" + prompt.toStdString());
             return Typed;
         };
-        ui.WarningHook = [this](const QString& t) { Log.push_back("warning:" + t.toStdString()); };
-        ui.InformationHook = [this](const QString& t) { Log.push_back("info:" + t.toStdString()); };
-        ui.BeepHook = [this] { Log.push_back("beep"); };
+        boxes.OnWarning = [this](const QString& t) { Log.push_back("warning:" + t.toStdString()); };
+        boxes.OnInformation = [this](const QString& t) { Log.push_back("info:" + t.toStdString()); };
+        boxes.OnBeep = [this] { Log.push_back("beep"); };
+        cmds = std::make_unique<paraui::TEditCommands>(*ed, boxes);
         cmds->SetFoldMode(0);
     }
     void TearDown() override {
@@ -79,6 +79,7 @@ protected:
     bool Answer = true;
     std::optional<QString> Typed;
     std::vector<std::string> Log;
+    TFakeBoxes boxes;
     std::unique_ptr<TREDaru> ed;
     std::unique_ptr<paraui::TEditCommands> cmds;
 };

@@ -316,8 +316,9 @@ TEST_F(CommandsFixture, ParagraphSlotsWorkOnWholeParagraphsInTheFoldMode) {
 
 TEST(ParaUiQtTest, HourglassLevelsNestAndAreNeverLeftBehind) {
     TREDaru editor;
+    TFakeBoxes boxes;
     {
-        paraui::TParaUiQt ui(editor);
+        paraui::TParaUiQt ui(editor, boxes);
         ui.BeginBusy();
         ui.BeginBusy();
         ui.EndBusy();
@@ -338,13 +339,14 @@ TEST(ParaUiQtTest, HourglassLevelsNestAndAreNeverLeftBehind) {
 
 TEST(ParaUiQtTest, BoxesGetDisplayTextAndInputComesBackAsUtf8) {
     TREDaru editor;
-    paraui::TParaUiQt ui(editor);
+    TFakeBoxes boxes;
+    paraui::TParaUiQt ui(editor, boxes);
     QString asked, prompted;
-    ui.AskHook = [&](const QString& t) {
+    boxes.OnAskYesNo = [&](const QString& t) {
         asked = t;
         return false;
     };
-    ui.InputHook = [&](const QString&, const QString& p, const QString&) -> std::optional<QString> {
+    boxes.OnInput = [&](const QString&, const QString& p, const QString&) -> std::optional<QString> {
         prompted = p;
         return QStringLiteral("日本");
     };
@@ -355,7 +357,7 @@ TEST(ParaUiQtTest, BoxesGetDisplayTextAndInputComesBackAsUtf8) {
 
     int beeps = 0;
     std::size_t leftOut = 0;
-    ui.BeepHook = [&] { ++beeps; };
+    boxes.OnBeep = [&] { ++beeps; };
     ui.OnCharactersLeftOut = [&](std::size_t n) { leftOut = n; };
     ui.CharactersLeftOut(3);
     EXPECT_EQ(beeps, 1);

@@ -1,9 +1,11 @@
 // The find and replace dialogs driven through their buttons and keys on a shown editor: what gets
-// selected and replaced, the messages (answered by a hook), the options, the prefill from the
+// selected and replaced, the messages (answered by the test), the options, the prefill from the
 // selection, and text the code page cannot hold.
 #include "WidgetFixture.h"
 
 #include <app/searchui/SearchCommands.h>
+
+#include <FakeBoxes.h>
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -23,6 +25,8 @@ inline void PrintTo(const TPoint& p, std::ostream* os) {
 namespace kolm::test {
 namespace {
 
+enum class TMessageBoxKind { Information, Warning, Confirm };
+
 struct TShown {
     TMessageBoxKind kind;
     std::string text; // UTF-8
@@ -32,11 +36,17 @@ class SearchCommands : public EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        cmds = std::make_unique<TSearchCommands>(*ed, nullptr);
-        cmds->SetMessageHook([this](TMessageBoxKind kind, const QString& text) {
-            shown.push_back({kind, text.toStdString()});
+        boxes.OnInformation = [this](const QString& t) {
+            shown.push_back({TMessageBoxKind::Information, t.toStdString()});
+        };
+        boxes.OnWarning = [this](const QString& t) {
+            shown.push_back({TMessageBoxKind::Warning, t.toStdString()});
+        };
+        boxes.OnAskOkCancel = [this](const QString& t) {
+            shown.push_back({TMessageBoxKind::Confirm, t.toStdString()});
             return confirmAnswer;
-        });
+        };
+        cmds = std::make_unique<TSearchCommands>(*ed, boxes, nullptr);
     }
     void TearDown() override {
         cmds.reset();
@@ -61,6 +71,7 @@ protected:
         QApplication::sendEvent(w, &press);
     }
 
+    TFakeBoxes boxes;
     std::unique_ptr<TSearchCommands> cmds;
     std::vector<TShown> shown;
     bool confirmAnswer = true;

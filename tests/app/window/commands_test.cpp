@@ -9,6 +9,7 @@
 #include <app/searchui/HighlightBinding.h>
 #include <app/searchui/SearchCommands.h>
 #include <app/window/HelpWindow.h>
+#include <editor/core/UndoGroup.h>
 
 #include <QAction>
 #include <QClipboard>
@@ -47,7 +48,7 @@ protected:
         ed.SetCaretPos({0, 0});
         ed.SelArea().Collapse();
         ed.UpdateSelState();
-        ed.NewUndoGroup();
+        const TUndoGroup next(ed); // what follows is a group of its own
     }
     void Select(TPoint from, TPoint to) {
         TREDaruCore& ed = Form->Core();
@@ -141,7 +142,7 @@ TEST_F(CommandsTest, EachTriggerRunsItsCommandOnce) {
         Text("a");
         Form->Core().SetCaretPos({1, 0});
         Type("b");
-        Form->Core().NewUndoGroup();
+        const TUndoGroup group(Form->Core());
         Type("c");
     };
     const std::vector<Case> cases = {

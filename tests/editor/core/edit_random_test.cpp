@@ -97,7 +97,7 @@ public:
             a.Style = TFontStyles(Int(0, 15));
         }
         ed.ClearUndo();
-        ed.SetUndoGroup(0);
+        ed.ResetUndoGroups();
         ed.SetCaretPos({0, 0});
         ed.SelArea().AnchorPos = ed.SelArea().ActivePos = {};
         ed.SelArea().ClearRowSel();

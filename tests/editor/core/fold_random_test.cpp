@@ -6,6 +6,7 @@
 
 #include <cp932/ByteClass.h>
 #include <editor/core/FoldInternal.h>
+#include <editor/core/UndoGroup.h>
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,7 @@ void Build(TREDaruCore& ed, const TDocShape& d) {
     for (const auto& b : d.Blk)
         ed.BlkAttr().Add(b);
     ed.ClearUndo();
-    ed.SetUndoGroup(0);
+    ed.ResetUndoGroups();
     ed.SetCaretPos(d.Caret);
     ed.SelArea().SetRowAnchor(d.RowAnchor);
     ed.SelArea().SetRowActive(d.RowActive);
@@ -460,7 +461,7 @@ TEST(FoldRandom, EditsAgreeWithTheLiteralForm) {
             const int wrap = rnd.Chance(10) ? rnd.Int(1, 100) : -1;
             const TPoint caret{rnd.Int(0, 40), rnd.Int(std::max(0, row - 2), row + 3)};
             Both(fast, literal, [&](TREDaruCore& ed) {
-                ed.NewUndoGroup();
+                const TUndoGroup group(ed);
                 ed.PutRow(row, s, false);
                 if (indent >= 0) ed.RowAttr(row).Indent = std::int16_t(indent);
                 if (wrap >= 0) ed.SetRowWrapPos(row, wrap);

@@ -1,6 +1,7 @@
 // Folding: where a row breaks (Japanese rules, word wrap, budgets), how FoldRow redistributes a
 // paragraph, what moves with the bytes, and the whole-document fold and join.
 #include <DocFixture.h>
+#include <editor/core/UndoGroup.h>
 
 #include <gtest/gtest.h>
 
@@ -269,9 +270,11 @@ TEST(FoldRow, IsRecordedInTheEditsGroupAndUndoRestoresEverything) {
     const int rows = ed.RowCount();
     ed.SetCaretPos({4, 0});
 
-    ed.NewUndoGroup();
-    ed.PutRow(0, Sjis("ＡＢ") + ed.Rows(0), false);
-    ed.FoldRow(0);
+    {
+        const TUndoGroup group(ed);
+        ed.PutRow(0, Sjis("ＡＢ") + ed.Rows(0), false);
+        ed.FoldRow(0);
+    }
     EXPECT_NE(Describe(ed), folded);
     ed.Undo();
     EXPECT_EQ(Describe(ed), folded);

@@ -1,5 +1,6 @@
 // Undo groups, redo, the saved-state mark and the limited buffer.
 #include <DocFixture.h>
+#include <editor/core/UndoGroup.h>
 
 #include <gtest/gtest.h>
 
@@ -38,17 +39,51 @@ TEST(Undo, OneGroupTakesBackInsertsRemovesAndChangesTogether) {
     TREDaruCore ed;
     SetRows(ed, "abc\r|def");
     ed.RowAttr(1).Indent = 4;
-    ed.NewUndoGroup();
-    ed.PutRow(0, "ab", false);
-    ed.InsertRow(1, "c\r", ed.RowAttr(0));
-    ed.RemoveRow(2);
-    ed.AddRow("zz", ed.RowAttr(0));
+    {
+        const TUndoGroup group(ed);
+        ed.PutRow(0, "ab", false);
+        ed.InsertRow(1, "c\r", ed.RowAttr(0));
+        ed.RemoveRow(2);
+        ed.AddRow("zz", ed.RowAttr(0));
+    }
     EXPECT_EQ(Describe(ed), "ab|c\r|zz");
     ed.Undo();
     EXPECT_EQ(Describe(ed), "abc\r|def");
     EXPECT_EQ(ed.RowAttr(1).Indent, 4);
     ed.Redo();
     EXPECT_EQ(Describe(ed), "ab|c\r|zz");
+}
+
+TEST(UndoGroup, EditsInsideAGroupJoinItAndTheGroupClosesOnEveryWayOut) {
+    TREDaruCore ed;
+    SetRows(ed, "abc");
+    {
+        const TUndoGroup outer(ed);
+        ed.SetRow(0, "x\r");
+        {
+            const TUndoGroup inner(ed);
+            ed.AppendRow("y");
+        }
+        ed.SetCaretPos({1, 0});
+        ed.InsertText("z");
+    }
+    EXPECT_EQ(Describe(ed), "xz\r|y");
+    ed.Undo();
+    EXPECT_EQ(Describe(ed), "abc");
+    EXPECT_FALSE(ed.CanUndo());
+    ed.Redo();
+    // A group left by an exception is closed: the next edit is a step of its own.
+    try {
+        const TUndoGroup group(ed);
+        ed.SetRow(0, "q\r");
+        ed.SetRow(5, "out of range");
+    } catch (const ERowIndexError&) {
+    }
+    ed.SetRow(1, "w");
+    ed.Undo();
+    EXPECT_EQ(Describe(ed), "q\r|y");
+    ed.Undo();
+    EXPECT_EQ(Describe(ed), "xz\r|y");
 }
 
 TEST(Undo, NewEditDiscardsTheRedoHistory) {
@@ -104,7 +139,7 @@ TEST(Undo, AttributeChangesAreUndoneAsTheirOwnStep) {
     SetRows(ed, "abc");
     ed.RowAttr(0).Indent = 6;
     for (int indent : {2, 0}) {
-        ed.NewUndoGroup();
+        const TUndoGroup group(ed);
         TRowAttr old = ed.RowAttr(0);
         ed.RowAttr(0).Indent = std::int16_t(indent);
         ed.RecordAttrChange(0, old);
@@ -149,10 +184,11 @@ TEST(LimitedUndo, AGroupLargerThanTheBufferClearsIt) {
     TREDaruCore ed;
     ed.SetUndoMax(4);
     Type(ed, "a", {});
-    ed.NewUndoGroup();
-    for (int i = 0; i < 6; ++i)
-        ed.AddRow("x", ed.RowAttr(0));
-    ed.NewUndoGroup();
+    {
+        const TUndoGroup group(ed);
+        for (int i = 0; i < 6; ++i)
+            ed.AddRow("x", ed.RowAttr(0));
+    }
     EXPECT_FALSE(ed.UndoBuff().CanUndo());
     ed.Undo();
     EXPECT_EQ(ed.RowCount(), 7); // nothing left to undo
@@ -230,8 +266,9 @@ TEST(UndoRandom, UndoToTheStartAndRedoToTheEndRestoreEveryRowAndRecord) {
         for (int step = 0; step < 300; ++step) {
             const int n = ed.RowCount();
             const int row = int(rnd() % unsigned(n));
-            if (rnd() % 3 == 0)
-                ed.NewUndoGroup(); // several primitives in one group now and then
+            // A group now and then; the primitives of the steps in between join the last one.
+            std::optional<TUndoGroup> group;
+            if (rnd() % 3 == 0) group.emplace(ed);
             switch (rnd() % 8) {
             case 0: ed.AddRow(RandomRow(rnd), RandomAttr(ed, rnd)); break;
             case 1: ed.InsertRow(int(rnd() % unsigned(n + 1)), RandomRow(rnd), RandomAttr(ed, rnd)); break;
@@ -247,7 +284,7 @@ TEST(UndoRandom, UndoToTheStartAndRedoToTheEndRestoreEveryRowAndRecord) {
                     ed.DeleteRow(row);
                 break;
             case 7: {
-                ed.NewUndoGroup();
+                const TUndoGroup attrGroup(ed);
                 TRowAttr old = ed.RowAttr(row);
                 ed.RowAttr(row).Indent = std::int16_t(rnd() % 9);
                 ed.RecordAttrChange(row, old);

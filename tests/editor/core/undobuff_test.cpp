@@ -2,6 +2,7 @@
 // checked against a plain model of the buffer (a deque of records, each with its own strings).
 #include <editor/core/REDaruCore.h>
 #include <editor/core/UndoBuff.h>
+#include <editor/core/UndoGroup.h>
 
 #include <gtest/gtest.h>
 
@@ -302,10 +303,12 @@ TEST(UndoBuff, ALargeGroupIsUndoneAndRedoneWhole) {
     TREDaruCore ed;
     ed.SetRow(0, "first");
     ed.ClearUndo();
-    ed.NewUndoGroup();
     const int n = 150000; // several blocks of slots
-    for (int i = 0; i < n; ++i)
-        ed.AddRow("row " + std::to_string(i), ed.RowAttr(0));
+    {
+        const TUndoGroup group(ed);
+        for (int i = 0; i < n; ++i)
+            ed.AddRow("row " + std::to_string(i), ed.RowAttr(0));
+    }
     ed.Undo();
     EXPECT_EQ(ed.RowCount(), 1);
     EXPECT_FALSE(ed.CanUndo());

@@ -82,45 +82,49 @@ void TFileHistory::Show(const QStringList& paths) {
     }
 }
 
-void TFileHistory::Load() {
-    const TIniText ini = FSettings.Snapshot();
+namespace {
+
+QStringList StoredPaths(const TIniText& ini) {
     QStringList paths;
-    for (int i = 0; i < MaxItems; ++i) {
+    for (int i = 0; i < TFileHistory::MaxItems; ++i) {
         const std::string v = ini.ReadString("File", "History" + std::to_string(i), "");
         if (v.empty())
             break;
         paths << QString::fromStdString(v);
     }
-    Show(paths);
+    return paths;
 }
 
-bool TFileHistory::Save() {
-    const QStringList paths = Paths();
-    return FSettings.Update([&](TIniText& ini) {
-        ini.EraseSection("File");
-        for (int i = 0; i < int(paths.size()); ++i)
-            ini.WriteString("File", "History" + std::to_string(i), paths[i].toStdString());
+void StorePaths(TIniText& ini, const QStringList& paths) {
+    ini.EraseSection("File");
+    for (int i = 0; i < int(paths.size()); ++i)
+        ini.WriteString("File", "History" + std::to_string(i), paths[i].toStdString());
+}
+
+} // namespace
+
+void TFileHistory::Load() {
+    Show(StoredPaths(FSettings.Snapshot()));
+}
+
+bool TFileHistory::StoreAdded(TSettingsFile& settings, const QString& fileName, int historyNum) {
+    return settings.Update([&](TIniText& ini) {
+        QStringList paths = StoredPaths(ini);
+        const qsizetype found = paths.indexOf(fileName); // exact and case-sensitive
+        if (found >= 0) {
+            paths.move(found, 0);
+        } else {
+            if (fileName != UntitledName()) paths.prepend(fileName);
+            while (paths.size() > std::clamp(historyNum, 0, int(MaxItems)))
+                paths.removeLast();
+        }
+        StorePaths(ini, paths);
     });
 }
 
 void TFileHistory::Add(const QString& fileName, int historyNum) {
+    StoreAdded(FSettings, fileName, historyNum);
     Load();
-    QStringList paths = Paths();
-    const qsizetype found = paths.indexOf(fileName); // exact and case-sensitive
-    if (found >= 0) {
-        paths.move(found, 0);
-        Show(paths);
-        Save();
-        Load();
-    } else {
-        if (fileName != UntitledName())
-            paths.prepend(fileName);
-        while (paths.size() > std::max(historyNum, 0))
-            paths.removeLast();
-        Show(paths);
-        Save();
-        Load();
-    }
     // Qt menus have no column break: the separator before the history becomes its heading.
     FSeparator->setText(historyNum > 0 && !FItems.isEmpty() ? HeadingText() : QString());
 }

@@ -126,6 +126,12 @@ int OpenRegularForRead(const std::string& path, struct stat& st) {
     return fd.Release();
 }
 
+// A file the user may not write, or made read-only: a rename could replace it, but it stays as it is.
+// Root passes every access test, so for root a file without any write permission counts as well.
+bool IsReadOnly(const std::string& path, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 bool TakeLock(int fd) {
     const auto until = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
@@ -206,6 +212,12 @@ const TIniText& TSettingsFile::Current() const {
     // file is parsed again next time.
     FCacheTrusted = std::max(FStamp.mtime, FStamp.ctime) + kRacyNs < readAt;
     return FCache;
+}
+
+bool TSettingsFile::ReadOnly() const {
+    const std::string target = FollowLinks(FPath);
+    struct stat st {};
+    return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsReadOnly(target, st);
 }
 
 TIniText TSettingsFile::Snapshot() const {
@@ -295,7 +307,7 @@ bool TSettingsFile::Update(const std::function<void(TIniText&)>& edit) {
         TFd in(OpenRegularForRead(target, old));
         if (in.Get() >= 0) {
             existed = true;
-            if (!ReadAll(in.Get(), bytes)) return false;
+            if (IsReadOnly(target, old) || !ReadAll(in.Get(), bytes)) return false;
         } else if (errno != ENOENT) {
             return false; // unreadable: writing would lose what it holds
         }

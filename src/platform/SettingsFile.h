@@ -24,8 +24,9 @@ namespace kolm {
 // temporary file in the same folder, flush it and rename it over the file with the old permissions.
 // Another copy's keys are therefore never lost, and a crash leaves the old file or the new one. A
 // write returns false and leaves the file as it was when the folder or file cannot be written, the
-// file is not a settings file (binary, oversized), a name cannot be stored, or the lock stays taken
-// for several seconds. A symbolic link at the path is followed: the file it names is replaced.
+// file is read-only (see ReadOnly), the file is not a settings file (binary, oversized), a name
+// cannot be stored, or the lock stays taken for several seconds. A symbolic link at the path is
+// followed: the file it names is replaced.
 //
 // Not for use from several threads at once. Do not write to the same file from inside Update's
 // function (the lock is held there); edit the text it is given.
@@ -40,6 +41,9 @@ public:
     static std::string DefaultPathFor(const std::string& programDir);
 
     const std::string& Path() const { return FPath; }
+    // The file exists and is one the user may not write or made read-only (no write permission at
+    // all, which holds for root too): writes leave it unchanged.
+    bool ReadOnly() const;
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     int ReadInteger(std::string_view section, std::string_view key, int def) const;

@@ -16,10 +16,10 @@ focus "$wb"
 [ "$(xdotool getwindowfocus)" = "$wb" ] || fail "could not focus the second window"
 [ "$(stacking | head -1)" = "$wb" ] || fail "the second window is not on top before the open"
 xdotool key ctrl+o
-wait_window "ファイルを開く|Open|開く" 10 >/dev/null || { shot dialog; fail "no open dialog"; }
-sleep 0.5
+dialog=$(wait_window "ファイルを開く|Open|開く") || { shot dialog; fail "no open dialog"; }
+focus "$dialog"
 type_path "$a"
-deadline=$((SECONDS + 10))
+deadline=$((SECONDS + WAIT))
 while [ $SECONDS -lt $deadline ] && [ "$(stacking | head -1)" != "$wa" ]; do sleep 0.1; done
 [ "$(stacking | head -1)" = "$wa" ] || fail "the copy showing a.txt did not come forward"
 sleep 0.5

@@ -24,19 +24,24 @@ cmd() {
   local action=$1
   shift
   # Keys sent just before may still be on their way.
-  wait_dump_match enabled "(^| )$action( |$)" 3 || fail "$action is not enabled"
+  wait_dump_match enabled "(^| )$action( |$)" || fail "$action is not enabled"
   note_enabled
   DRIVEN+="$action "
   xdotool key --delay 150 "$@"
-  wait_dump popup "" 5 || fail "$action: the menu stayed open"
-  sleep 0.15
+  wait_dump popup "" || fail "$action: the menu stayed open"
+}
+# box_has_keys : a box is open and has the keyboard (keys sent before would go to the window).
+box_has_keys() {
+  local box
+  wait_dump_match modal '.+' || fail "no box came up"
+  box=$(dump_get modal)
+  wait_dump active "$box" || fail "the box $box does not have the keyboard (active: $(dump_get active))"
 }
 # answer KEYS... : a box is open; the keys answer it and it goes (or another one follows it).
 answer() {
-  wait_dump_match modal '.+' 5 || fail "no box came up"
-  local seq deadline=$((SECONDS + 5))
+  box_has_keys
+  local seq deadline=$((SECONDS + WAIT))
   seq=$(dump_get modalseq)
-  sleep 0.3
   xdotool key --delay 100 "$@"
   while [ -n "$(dump_get modal)" ] && [ "$(dump_get modalseq)" = "$seq" ]; do
     [ $SECONDS -lt $deadline ] || fail "the box $(dump_get modal) ($(dump_get modaltitle)) stayed open"
@@ -46,21 +51,17 @@ answer() {
 }
 # answer_text TEXT : types TEXT into the open input box and accepts it.
 answer_text() {
-  wait_dump modal QInputDialog 5 || fail "no input box (modal: $(dump_get modal))"
-  sleep 0.3
+  wait_dump modal QInputDialog || fail "no input box (modal: $(dump_get modal))"
+  box_has_keys
   xdotool type --delay 40 "$1"
   answer Return
 }
-# answer_maybe KEYS... : a box may come (a result notice); answered when it does.
-answer_maybe() {
-  if wait_dump_match modal '.+' 2; then answer "$@"; fi
-}
-expect_text() { [ "$(dump_get text)" = "$1" ] || fail "$2: the document is $(dump_get text)"; }
+expect_text() { wait_dump text "$1" || fail "$2: the document is $(dump_get text)"; }
 ok() { no_warnings; kill -0 "${PIDS[0]}" 2>/dev/null || fail "the program ended"; }
 # close_copy TITLE : a copy the program started shows TITLE; it is ended.
 close_copy() {
   local c
-  c=$(wait_window "$1" 15) || fail "no copy with $1"
+  c=$(wait_window "$1") || fail "no copy with $1"
   kill "$(xdotool getwindowpid "$c")"
   wait_gone "$c" || fail "the copy did not end"
   focus "$w"
@@ -120,22 +121,25 @@ ok
 
 # ---- Search ----
 cmd SearchFind1 alt+s f
-wait_dump active FindDialog1 5 || fail "no find dialog (active: $(dump_get active))"
+wait_dump active FindDialog1 || fail "no find dialog (active: $(dump_get active))"
 xdotool type --delay 30 "pear"
 xdotool key Return
 wait_dump panel2 "1行: 5桁" || fail "find: $(dump_get panel2)"
 xdotool key Escape
 focus "$w"
-# F3 is the separator line's key, which is not built yet: it must not find the next one.
-xdotool key F3
-sleep 0.5
+# F3 is the separator line's key, which is not built yet: it must not find the next one. Keys are
+# handled in turn, so once the Insert after it shows, F3 has been handled.
+xdotool key F3 Insert
+wait_dump panel3 "上書き" || fail "overwrite mode not shown"
 [ "$(dump_get panel2)" = "1行: 5桁" ] || fail "F3 moved the caret: $(dump_get panel2)"
+xdotool key Insert
+wait_dump panel3 "挿入" || fail "insert mode not shown again"
 cmd SearchFindNext1 alt+s n
 wait_dump panel2 "3行: 5桁" || fail "find next: $(dump_get panel2)"
 cmd SearchFindNext1 alt+s n
 answer Return # not found below
 cmd SearchReplace1 alt+s r
-wait_dump active ReplaceDialog1 5 || fail "no replace dialog"
+wait_dump active ReplaceDialog1 || fail "no replace dialog"
 xdotool key Escape
 focus "$w"
 ok
@@ -172,7 +176,6 @@ answer Return
 cmd ToolDeleteDuplicate alt+t d
 answer Return
 cmd LineCrLfDel alt+t l d
-answer_maybe Return
 ok
 
 # ---- Insert, Help ----
@@ -209,7 +212,7 @@ wait_dump panel1 "" || fail "変更あり after the save"
 ok
 shot before-exit
 # The window goes with its menu: nothing is left to report the menu closed.
-wait_dump_match enabled "(^| )FileExit1( |$)" 3 || fail "FileExit1 is not enabled"
+wait_dump_match enabled "(^| )FileExit1( |$)" || fail "FileExit1 is not enabled"
 DRIVEN+="FileExit1 "
 xdotool key --delay 150 alt+f x
 wait_gone "$w" || fail "the window did not close"

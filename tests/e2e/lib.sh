@@ -15,7 +15,8 @@ chmod 700 "$WORK"
 mkdir -m 700 "$WORK/run" "$WORK/config"
 export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config" KOLM_E2E_SETTINGS="$WORK/kolmeditor.ini"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
-unset QT_IM_MODULE XMODIFIERS
+# Only the private server below: cleaning up must never find windows on the user's display.
+unset QT_IM_MODULE XMODIFIERS DISPLAY
 PIDS=()
 XVFB_PID=""
 
@@ -33,16 +34,39 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAILED: $*"; shot "failure"; exit 1; }
+# What the program and the X server said, for a failure to be understood from the test output.
+show_logs() {
+  echo "---- program log ----"
+  cat "$WORK/program.log" 2>/dev/null
+  echo "---- Xvfb log ----"
+  cat "$WORK/xvfb.log" 2>/dev/null
+}
 
+fail() { echo "FAILED: $*"; shot "failure"; show_logs; exit 1; }
+
+# How long a wait for a state may take before the test fails: generous, for a busy machine; a
+# passing test never waits it out.
+WAIT=60
+
+# The X server. -noreset: by default it resets whenever its last client leaves, and each xdotool
+# call of a wait loop is such a client; a program connecting during a reset is dropped and aborts.
+# The program starts only once the server answers.
 start_x() {
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
   exec 3>&-
-  [ -s "$WORK/display" ] || { echo "skipped: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 77; }
+  local deadline=$((SECONDS + WAIT))
+  until [ -s "$WORK/display" ]; do
+    kill -0 "$XVFB_PID" 2>/dev/null || { echo "skipped: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 77; }
+    [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number"
+    sleep 0.05
+  done
   export DISPLAY=":$(head -1 "$WORK/display")"
+  until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || fail "the X server $DISPLAY does not answer"
+    sleep 0.05
+  done
 }
 
 # start_editor FILE... : runs the program in the background, remembers its pid.
@@ -51,20 +75,38 @@ start_editor() {
   PIDS+=($!)
 }
 
-# wait_window REGEX [SECONDS] : prints the id of the first window whose name matches.
-wait_window() {
-  local deadline=$((SECONDS + ${2:-15})) w
-  while [ $SECONDS -lt $deadline ]; do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
+# program_alive : a program this script started still runs.
+program_alive() {
+  local p
+  for p in "${PIDS[@]}"; do kill -0 "$p" 2>/dev/null && return 0; done
   return 1
 }
 
+# until_state SECONDS COMMAND... : runs COMMAND until it succeeds. False once the seconds have
+# passed, or once no program of this script runs any more (no state can come then; COMMAND is
+# tried once more after the last one ended).
+until_state() {
+  local deadline=$((SECONDS + $1)) alive
+  shift
+  while :; do
+    program_alive && alive=1 || alive=0
+    "$@" && return 0
+    [ $alive = 1 ] && [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+# wait_window REGEX [SECONDS] : prints the id of the first window whose name matches.
+window_named() {
+  local w
+  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+  [ -n "$w" ] && echo "$w"
+}
+wait_window() { until_state "${2:-$WAIT}" window_named "$1"; }
+
 # wait_gone WINDOW [SECONDS]
 wait_gone() {
-  local deadline=$((SECONDS + ${2:-15}))
+  local deadline=$((SECONDS + ${2:-$WAIT}))
   while [ $SECONDS -lt $deadline ]; do
     xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
     sleep 0.1
@@ -73,14 +115,7 @@ wait_gone() {
 }
 
 # wait_bytes FILE EXPECTED [SECONDS] : waits until FILE holds exactly the bytes of EXPECTED.
-wait_bytes() {
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    cmp -s "$1" "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_bytes() { until_state "${3:-$WAIT}" cmp -s "$1" "$2"; }
 
 focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
 
@@ -105,23 +140,11 @@ use_dump() { export KOLM_E2E_DUMP="$WORK/dump"; }
 # dump_get KEY : the value of the first line KEY=...
 dump_get() { [ -f "$KOLM_E2E_DUMP" ] && sed -n "s/^$1=//p" "$KOLM_E2E_DUMP" | head -1; }
 # wait_dump KEY VALUE [SECONDS]
-wait_dump() {
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    [ "$(dump_get "$1")" = "$2" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+dump_is() { [ "$(dump_get "$1")" = "$2" ]; }
+wait_dump() { until_state "${3:-$WAIT}" dump_is "$1" "$2"; }
 # wait_dump_match KEY REGEX [SECONDS] (grep -E)
-wait_dump_match() {
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    dump_get "$1" | grep -Eq -- "$2" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+dump_matches() { dump_get "$1" | grep -Eq -- "$2"; }
+wait_dump_match() { until_state "${3:-$WAIT}" dump_matches "$1" "$2"; }
 # hex_of : the bytes of stdin as the dump's lower-case hex
 hex_of() { od -An -v -tx1 | tr -d ' \n'; }
 # Qt's warnings so far must be none.

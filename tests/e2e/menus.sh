@@ -17,7 +17,7 @@ open_menu() {
   local name=$1
   shift
   for k in "$@"; do xdotool key "$k"; sleep 0.15; done
-  wait_dump popup "$name" 5 || fail "menu $name did not open (popup: $(dump_get popup))"
+  wait_dump popup "$name" || fail "menu $name did not open (popup: $(dump_get popup))"
 }
 close_menus() {
   for _ in 1 2 3; do
@@ -27,7 +27,7 @@ close_menus() {
   done
   # A menu bar that still has the keyboard gives it back with one more Escape.
   xdotool key Escape
-  wait_dump popup "" 5 || fail "menus stayed open"
+  wait_dump popup "" || fail "menus stayed open"
 }
 
 for m in f:mmnFile e:Edit1 i:Insert1 s:Search1 t:Tool1 h:Help1; do
@@ -48,13 +48,13 @@ done
 # The context menu, with its insertion submenu.
 read -r ex ey ew eh <<<"$(dump_get editor)"
 xdotool mousemove $((ex + 200)) $((ey + 150)) click 3
-wait_dump popup PopupMenu1 5 || fail "no context menu (popup: $(dump_get popup))"
+wait_dump popup PopupMenu1 || fail "no context menu (popup: $(dump_get popup))"
 sleep 0.2
 artefact menu-PopupMenu1 1000x720+0+0
 open_menu Insert i
 artefact menu-PopupInsert 1000x720+0+0
 xdotool key Escape Escape
-wait_dump popup "" 5 || fail "context menu stayed open"
+wait_dump popup "" || fail "context menu stayed open"
 no_warnings
 [ "$(dump_get modified)" = "0" ] || fail "opening menus changed the document"
 echo "passed"

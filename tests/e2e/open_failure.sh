@@ -10,18 +10,16 @@ mkfifo "$WORK/pipe.txt"
 start_editor "$a"
 w=$(wait_window "^KolmEditor - $a\$") || fail "no window"
 focus "$w"
-xdotool key alt+f
-sleep 0.5
-xdotool key c
-wait_window "ファイルを開く|Open|開く" 10 >/dev/null || { shot dialog; fail "no open dialog"; }
-sleep 0.5
+xdotool key --delay 150 alt+f c
+dialog=$(wait_window "ファイルを開く|Open|開く") || { shot dialog; fail "no open dialog"; }
+focus "$dialog"
 type_path "$WORK/pipe.txt"
-box=$(wait_window '^KolmEditor$' 10) || fail "no message box"
+box=$(wait_window '^KolmEditor$') || fail "no message box"
 sleep 0.5
 shot message
 focus "$box"
 xdotool key Return
-wait_gone "$box" 5 || fail "the message box stayed"
+wait_gone "$box" || fail "the message box stayed"
 [ "$(xdotool getwindowname "$w")" = "KolmEditor - $a" ] || fail "caption changed"
 # The document is still there: a typed character and a save give it back with that character.
 focus "$w"

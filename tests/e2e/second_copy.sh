@@ -11,14 +11,17 @@ start_editor "$a"
 wa=$(wait_window "^KolmEditor - $a\$") || fail "no first window"
 focus "$wa"
 xdotool key ctrl+o
-dialog=$(wait_window "ファイルを開く|Open|開く" 10) || { shot dialog; fail "no open dialog"; }
-sleep 0.5
+dialog=$(wait_window "ファイルを開く|Open|開く") || { shot dialog; fail "no open dialog"; }
+focus "$dialog"
 type_path "$b"
-wb=$(wait_window "^KolmEditor - $b\$" 20) || fail "no second copy"
-sleep 0.5
-read -r xa ya < <(position "$wa")
-read -r xb yb < <(position "$wb")
-[ $((xb - xa)) -eq 20 ] && [ $((yb - ya)) -eq 20 ] || fail "second copy at $xb,$yb, first at $xa,$ya"
+wb=$(wait_window "^KolmEditor - $b\$") || fail "no second copy"
+# The copy may show before it has moved to its place.
+deadline=$((SECONDS + WAIT))
+until read -r xa ya < <(position "$wa") && read -r xb yb < <(position "$wb") &&
+  [ $((xb - xa)) -eq 20 ] && [ $((yb - ya)) -eq 20 ]; do
+  [ $SECONDS -lt $deadline ] || fail "second copy at $xb,$yb, first at $xa,$ya"
+  sleep 0.1
+done
 [ "$(xdotool getwindowname "$wa")" = "KolmEditor - $a" ] || fail "the first window changed"
 shot two-copies
 echo "passed"

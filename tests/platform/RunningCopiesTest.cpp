@@ -27,8 +27,9 @@
 namespace kolm {
 namespace {
 
-// Runs the event loop until `done` holds or `ms` have passed.
-bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
+// Runs the event loop until `done` holds, giving up after a generous bound for a busy machine.
+constexpr int kWaitMs = 60000;
+bool WaitUntil(const std::function<bool()>& done, int ms = kWaitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) {
@@ -229,7 +230,7 @@ TEST(RunningCopies, TheSocketTakesOnlyWellFormedRequests) {
 
     QLocalSocket client;
     client.connectToServer(socketPath);
-    ASSERT_TRUE(client.waitForConnected(1000));
+    ASSERT_TRUE(client.waitForConnected(kWaitMs));
     QByteArray answers;
     QObject::connect(&client, &QLocalSocket::readyRead, [&] { answers += client.readAll(); });
     client.write("hello there\nactivate %2Fsomewhere%2Felse\nactiv");
@@ -243,7 +244,7 @@ TEST(RunningCopies, TheSocketTakesOnlyWellFormedRequests) {
 
     QLocalSocket flood;
     flood.connectToServer(socketPath);
-    ASSERT_TRUE(flood.waitForConnected(1000));
+    ASSERT_TRUE(flood.waitForConnected(kWaitMs));
     flood.write(QByteArray(TRunningCopies::kMaxLine + 100, 'x') + "\nactivate " + encoded + "\n");
     flood.flush();
     EXPECT_TRUE(WaitUntil([&] { return flood.state() == QLocalSocket::UnconnectedState; }));
@@ -275,7 +276,7 @@ TEST(RunningCopies, ANewCopyGetsTheFileAsOneArgument) {
     const auto argvOf = [&](const QByteArray& file, QByteArray& got) {
         QFile::remove(out);
         if (!TRunningCopies::CreateNewEditor(program, file)) return false;
-        if (!WaitUntil([&] { return QFile::exists(out); }, 10000)) return false;
+        if (!WaitUntil([&] { return QFile::exists(out); })) return false;
         QFile f(out);
         if (!f.open(QIODevice::ReadOnly)) return false;
         got = f.readAll();

@@ -184,10 +184,12 @@ TEST(SettingsFile, AKilledWriterLeavesTheOldFileOrTheNew) {
         ::kill(pid, SIGKILL);
         WaitExit(pid);
 
+        // Before the first write lands the file has no batch at all; after it, one whole batch.
         TSettingsFile s(path);
-        const std::string first = s.ReadString("Batch", "K0", "");
+        const std::string first = s.ReadString("Batch", "K0", "?");
         for (int k = 1; k < kKeys; ++k)
             ASSERT_EQ(s.ReadString("Batch", Name("K", k), "?"), first) << round << " K" << k;
+        ASSERT_EQ(s.ReadSection("Batch").size(), first == "?" ? 0u : size_t(kKeys)) << round;
         ASSERT_EQ(ReadFile(path).substr(0, 7), "; kept\n") << round;
     }
     TSettingsFile s(path);
@@ -223,6 +225,36 @@ TEST(SettingsFile, AWriteThatCannotFinishLeavesTheOldFile) {
         ::chmod(dir.path.c_str(), 0700);
         EXPECT_EQ(ReadFile(path), before);
     }
+}
+
+// The user's own protection holds even though the folder would let a rename replace the file.
+TEST(SettingsFile, AReadOnlyFileIsLeftAsItIs) {
+    TempDir dir;
+    const std::string path = dir / "kolmeditor.ini";
+    TSettingsFile s(path);
+    EXPECT_FALSE(s.ReadOnly()); // missing
+    const std::string before = "[Form]\nTop=1\n";
+    WriteFile(path, before);
+    EXPECT_FALSE(s.ReadOnly());
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    struct stat old {};
+    ASSERT_EQ(::stat(path.c_str(), &old), 0);
+
+    EXPECT_TRUE(s.ReadOnly());
+    EXPECT_FALSE(s.WriteInteger("Form", "Top", 2));
+    EXPECT_FALSE(s.Update([](TIniText& t) { t.EraseSection("Form"); }));
+    EXPECT_EQ(s.ReadInteger("Form", "Top", 0), 1);
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, old.st_ino);
+    EXPECT_EQ(now.st_mode & 07777, 0444u);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(Strays(dir), std::vector<std::string>{});
+
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_FALSE(s.ReadOnly());
+    EXPECT_TRUE(s.WriteInteger("Form", "Top", 2));
+    EXPECT_EQ(s.ReadInteger("Form", "Top", 0), 2);
 }
 
 TEST(SettingsFile, BrokenFilesGiveDefaultsAndAreNeverHalfReplaced) {

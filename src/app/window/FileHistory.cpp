@@ -85,45 +85,49 @@ void TFileHistory::Show(const QByteArrayList& paths) {
     }
 }
 
-void TFileHistory::Load() {
-    const TIniText ini = FSettings.Snapshot();
+namespace {
+
+QByteArrayList StoredPaths(const TIniText& ini) {
     QByteArrayList paths;
-    for (int i = 0; i < MaxItems; ++i) {
+    for (int i = 0; i < TFileHistory::MaxItems; ++i) {
         const std::string v = ini.ReadString("File", "History" + std::to_string(i), "");
         if (v.empty())
             break;
         paths << QByteArray::fromStdString(v);
     }
-    Show(paths);
+    return paths;
 }
 
-bool TFileHistory::Save() {
-    const QByteArrayList paths = Paths();
-    return FSettings.Update([&](TIniText& ini) {
-        ini.EraseSection("File");
-        for (int i = 0; i < int(paths.size()); ++i)
-            ini.WriteString("File", "History" + std::to_string(i), paths[i].toStdString());
+void StorePaths(TIniText& ini, const QByteArrayList& paths) {
+    ini.EraseSection("File");
+    for (int i = 0; i < int(paths.size()); ++i)
+        ini.WriteString("File", "History" + std::to_string(i), paths[i].toStdString());
+}
+
+} // namespace
+
+void TFileHistory::Load() {
+    Show(StoredPaths(FSettings.Snapshot()));
+}
+
+bool TFileHistory::StoreAdded(TSettingsFile& settings, const QByteArray& fileName, int historyNum) {
+    return settings.Update([&](TIniText& ini) {
+        QByteArrayList paths = StoredPaths(ini);
+        const qsizetype found = paths.indexOf(fileName); // exact and case-sensitive
+        if (found >= 0) {
+            paths.move(found, 0);
+        } else {
+            if (fileName != UntitledName()) paths.prepend(fileName);
+            while (paths.size() > std::clamp(historyNum, 0, int(MaxItems)))
+                paths.removeLast();
+        }
+        StorePaths(ini, paths);
     });
 }
 
 void TFileHistory::Add(const QByteArray& fileName, int historyNum) {
+    StoreAdded(FSettings, fileName, historyNum);
     Load();
-    QByteArrayList paths = Paths();
-    const qsizetype found = paths.indexOf(fileName); // exact and case-sensitive
-    if (found >= 0) {
-        paths.move(found, 0);
-        Show(paths);
-        Save();
-        Load();
-    } else {
-        if (fileName != UntitledName())
-            paths.prepend(fileName);
-        while (paths.size() > std::max(historyNum, 0))
-            paths.removeLast();
-        Show(paths);
-        Save();
-        Load();
-    }
     // Qt menus have no column break: the separator before the history becomes its heading.
     FSeparator->setText(historyNum > 0 && !FItems.isEmpty() ? HeadingText() : QString());
 }

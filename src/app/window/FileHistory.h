@@ -36,8 +36,10 @@ public:
     // AddHistory: the file to the top (moved there when it is in the list already), the list cut
     // to historyNum, stored and shown again. The new-document name is never added.
     void Add(const QByteArray& fileName, int historyNum);
-    // SaveFileHistory: section File erased and written from the items; false when it could not be.
-    bool Save();
+    // Add's change to the settings file: the stored list read, changed and written back (section
+    // File erased and rewritten) in one locked update, so copies adding at once keep each other's
+    // files. False when the file could not be written.
+    static bool StoreAdded(TSettingsFile& settings, const QByteArray& fileName, int historyNum);
 
     QByteArrayList Paths() const;
     const QList<QAction*>& ItemActions() const { return FItems; }

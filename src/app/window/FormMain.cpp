@@ -248,6 +248,8 @@ void TFormMain::FormShow() {
     }
     SetSelectionCommands(false);
     FEditor->SetFocus();
+    // Nothing this window changes will be kept: said once, while there is time to act on it.
+    if (FSettings.ReadOnly()) FPanels->SetText(0, SettingsReadOnlyText());
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* e) {
@@ -405,7 +407,8 @@ void TFormMain::FormDestroy() {
     const auto regTxt = FRegTxt;
     const bool lastFolderRem = FLastFolderRem;
     const std::string folder = FFolder.toStdString();
-    // One locked write; a file that cannot be written is not reported.
+    // One locked write; a file that cannot be written is not reported here (a read-only one was at
+    // start-up).
     FSettings.Update([&](TIniText& ini) {
         if (ini.ReadBool("Form", "RemLastWin", true)) {
             if (maximized) {

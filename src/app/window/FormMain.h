@@ -143,6 +143,9 @@ public:
     static QString OpenFailedText() { return QStringLiteral("ファイルを開くことができませんでした。"); }
     static QString SaveFailedText() { return QStringLiteral("ファイルを保存することができませんでした。"); }
     static QString ModifiedText() { return QStringLiteral("変更あり"); }
+    static QString SettingsReadOnlyText() {
+        return QStringLiteral("設定ファイルが読み取り専用のため、設定は保存されません。");
+    }
     static QString LeftOutText(std::size_t count);
     static QString OpenFilter();
     static QString SaveFilter();

@@ -5,6 +5,9 @@
 #include <QFontMetrics>
 #include <QMenu>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace kolm;
 using namespace kolm::window;
 using namespace kolm::window::test;
@@ -91,6 +94,51 @@ TEST_F(HistoryTest, TheNewDocumentIsNeverStored) {
     Dialogs->SaveNames = {Path("named.txt")};
     f.FileSaveAs1Execute();
     EXPECT_EQ(f.History().Paths(), ByteNames({Path("named.txt")}));
+}
+
+// Copies started together, each through its own settings object as separate programs are: no file
+// is lost, and each copy's later file stands above its earlier one.
+TEST_F(HistoryTest, CopiesAddingAtOnceLoseNoFile) {
+    constexpr int kCopies = 12, kFilesEach = 2;
+    WriteIni("[Display]\nHistoryNum=26\n");
+    const std::string ini = IniPath().toStdString();
+    const auto name = [](int copy, int n) { return QStringLiteral("/copy%1/file%2.txt").arg(copy).arg(n); };
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int c = 0; c < kCopies; ++c) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(go[1]);
+            char byte;
+            (void)!::read(go[0], &byte, 1); // all start when the pipe closes
+            TSettingsFile settings(ini);
+            bool ok = true;
+            for (int n = 0; n < kFilesEach; ++n)
+                ok = TFileHistory::StoreAdded(settings, name(c, n).toUtf8(), 26) && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const TIniText stored(Ini());
+    QStringList paths;
+    for (const std::string& key : stored.ReadSection("File"))
+        paths << QString::fromStdString(stored.ReadString("File", key, ""));
+    EXPECT_EQ(paths.size(), kCopies * kFilesEach) << paths.join(u' ').toStdString();
+    for (int c = 0; c < kCopies; ++c) {
+        const qsizetype first = paths.indexOf(name(c, 0)), second = paths.indexOf(name(c, 1));
+        EXPECT_GE(first, 0) << c;
+        EXPECT_GE(second, 0) << c;
+        EXPECT_LT(second, first) << c;
+    }
 }
 
 TEST_F(HistoryTest, LongPathsAreShortenedInTheMiddle) {

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 
 using namespace kolm;
@@ -240,6 +241,29 @@ TEST_F(SettingsTest, ShutdownKeepsThePositionWhenItIsNotToBeRemembered) {
     const TIniText ini(Ini());
     EXPECT_EQ(ini.ReadInteger("Form", "Top", 0), 10);
     EXPECT_FALSE(ini.KeyExists("Form", "Width"));
+}
+
+// The user's read-only settings survive the session, and the window says once that they will.
+TEST_F(SettingsTest, AReadOnlySettingsFileStaysAsItIsAndTheStatusBarSaysSo) {
+    const std::string before = "[Basic]\nFoldLine=2\nWrapPos=40\n";
+    WriteIni(before);
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString doc = Path(QStringLiteral("a.txt"));
+    WriteBytes(doc, "abc\r\n");
+    TFormMain& f = Make({doc});
+    EXPECT_EQ(f.WrapPos(), 40);
+    EXPECT_EQ(f.Panels().Text(0), TFormMain::SettingsReadOnlyText());
+    f.SetFoldMode(0);
+    f.FormDestroy();
+    EXPECT_EQ(Ini(), before);
+    EXPECT_EQ(QFileInfo(IniPath()).permissions() &
+                  (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(Dialogs->Messages.empty());
+
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::WriteOwner));
+    Make();
+    EXPECT_EQ(Form->Panels().Text(0), QString());
 }
 
 TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenIsNotReported) {

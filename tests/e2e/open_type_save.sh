@@ -37,8 +37,8 @@ focus "$w"
 wait_dump panel4 "LF" || fail "line end panel: $(dump_get panel4)"
 before=$(stat -c %y "$g")
 xdotool key ctrl+s
-for _ in $(seq 100); do [ "$(stat -c %y "$g")" != "$before" ] && break; sleep 0.1; done
-[ "$(stat -c %y "$g")" != "$before" ] || fail "Ctrl+S did not write the byte file"
+rewritten() { [ "$(stat -c %y "$g")" != "$before" ]; }
+until_state "$WAIT" rewritten || fail "Ctrl+S did not write the byte file"
 cmp -s "$g" "$WORK/bytes.orig" || { od -c "$g" | head; fail "an untouched save changed bytes"; }
 xdotool type --delay 30 "x"
 xdotool key Return ctrl+s

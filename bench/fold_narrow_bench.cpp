@@ -30,12 +30,24 @@ std::string HostileLine(int kind, std::size_t bytes) {
     std::string s;
     while (s.size() < bytes) {
         switch (kind) {
-        case 0: s.push_back(char('a' + gen() % 26)); break;
-        case 1: s += pieces[1]; break;
-        case 2: s += pieces[0]; break;
-        case 3: s += pieces[2]; break;
-        case 4: s.push_back('\x81'); break;
-        default: s += pieces[gen() % 5]; break;
+        case 0:
+            s.push_back(char('a' + gen() % 26));
+            break;
+        case 1:
+            s += pieces[1];
+            break;
+        case 2:
+            s += pieces[0];
+            break;
+        case 3:
+            s += pieces[2];
+            break;
+        case 4:
+            s.push_back('\x81');
+            break;
+        default:
+            s += pieces[gen() % 5];
+            break;
         }
     }
     return s + "\r\n";

@@ -47,6 +47,7 @@ void FoldEngine::Changed(int row) {
     if (FTracker) {
         FTracker->Invalidate(row - 1);
         FTracker->Invalidate(row);
+        FTracker->Touched(row);
     }
 }
 
@@ -406,6 +407,15 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     // Leading bytes of row k still as the step above it read them (INT_MAX: all of them).
     int keep = INT_MAX;
     const bool quiet = !E.FRecording && !E.OnBeforeChange && !E.OnChange;
+    // Rows joined into row k stay in the store, after row k, until the walk no longer runs along
+    // row ends they keep: `lag` of them. Where the joined text breaks again exactly at the end of
+    // row k's own text, row after row, the rows the steps leave are the rows there already and
+    // nothing is written. Caret and row selection go as the removals at the joins move them; a
+    // handler told of each removal is told at the join (no rows held).
+    int lag = 0;
+    const bool hold = !E.OnLineDelete;
+    // Row k's text is rows k..k+lag of the store joined, from row k's start.
+    bool aligned = true;
 
     auto text = [&]() -> std::string_view {
         return clean ? std::string_view(E.FRows[std::size_t(k)]) : std::string_view(FCarry).substr(front);
@@ -424,9 +434,11 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                         s.assign(t);
                     E.PutRow(k, std::move(s), false);
                     E.MarkDirty(k);
+                    if (FTracker) FTracker->Touched(k);
                 } else if (row != t) {
                     E.PutRowText(k, t);
                     E.MarkDirty(k);
+                    if (FTracker) FTracker->Touched(k);
                 }
             }
         } else {
@@ -460,7 +472,17 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             front = 0;
         }
         keep = INT_MAX;
+        aligned = false;
         ++k;
+    };
+    // Removes the held rows; the caret is where their removals at the joins left it.
+    auto flush = [&] {
+        const TPoint caret = E.FCaret;
+        for (; lag > 0; --lag) {
+            E.RemoveRow(k + 1);
+            if (FTracker) FTracker->EraseEntry(k + 1);
+        }
+        E.FCaret = caret;
     };
     // The carry from byte l of row k on is what remains (cr stays relative to the carry's start).
     auto rest = [&](std::size_t l) {
@@ -474,13 +496,34 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
 
     for (;;) {
         ++*StepCount;
+        if (lag > 0) {
+            const int n = k + 1 + lag; // the row after row k
+            if (cr != npos || n >= E.RowCount() || E.FAttrs.At(std::size_t(n)).ColAttr) {
+                flush();
+                aligned = false;
+            } else if (aligned && FTracker && FTracker->InLagRun(k, lag)) {
+                // The steps up to LagTo change nothing; only those beside the caret run.
+                const int to = E.FCaret.Y >= k ? std::min(FTracker->LagTo, E.FCaret.Y - 1) : FTracker->LagTo;
+                if (to > k) {
+                    FTracker->Invalidate(k - 1); // its proof reads the row text that goes unwritten
+                    k = to;
+                    FCarry.clear();
+                    for (int r = k; r <= k + lag; ++r)
+                        FCarry += E.FRows[std::size_t(r)];
+                    front = 0;
+                    cr = FCarry.find(CR);
+                    keep = int(E.FRows[std::size_t(k)].size());
+                    continue;
+                }
+            }
+        }
         const std::string_view x = text();
         const std::size_t xlen = x.size();
         const TRowAttr& ra = hasSlot ? E.FAttrs.At(std::size_t(k)) : vattr;
         const int ind = std::max<int>(0, ra.Indent);
         const int w = WidthOf(ra);
         const int window = Window(w, ind);
-        const int r0 = hasSlot ? k + 1 : k; // store index of the row after row k
+        const int r0 = (hasSlot ? k + 1 : k) + lag; // store index of the row after row k
         const bool last = r0 >= E.RowCount();
         bool tabs1 = false;
         bool full;
@@ -656,14 +699,22 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 front = 0;
                 clean = false;
             }
-            append(E.FRows[std::size_t(k) + 1]);
+            append(E.FRows[std::size_t(k + 1 + lag)]);
             Raise(FCarry.size() - front);
-            E.RemoveRow(k + 1);
-            Removed(k + 1);
+            if (hold) {
+                if (E.FCaret.Y > k + 1) --E.FCaret.Y;
+                if (FTracker) FTracker->Invalidate(k);
+                ++lag;
+            } else {
+                E.RemoveRow(k + 1);
+                Removed(k + 1);
+                aligned = false;
+            }
             if (sel.InRowSel(k + 1)) sel.ShrinkRowSel();
             E.MarkDirtyFrom(k + 1);
-            if (k + 1 < E.RowCount()) continue;
+            if (k + 1 + lag < E.RowCount()) continue;
             commit(text(), keep);
+            flush();
             next = k;
             return Outcome::Stop;
         }
@@ -681,15 +732,20 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             head.reserve(std::size_t(l));
             head.append(x).append(nextRow, 0, t);
             commit(head, keep == INT_MAX ? int(xlen) : keep);
-            FCarry.assign(E.FRows[std::size_t(k) + 1], t);
+            FCarry.assign(E.FRows[std::size_t(r0)], t);
             front = 0;
             clean = false;
             cr = FCarry.find(CR);
             if (provable && !headCR) Settle(k, StableNext, dep);
+            if (lag > 0 && !E.FAttrs.At(std::size_t(k + 1)).SameLook(E.FAttrs.At(std::size_t(r0)))) flush();
             advance(false);
             continue;
         }
         if (l < int(xlen)) {
+            // With rows held, the step may leave row k as it is and the next one like it.
+            const bool same = aligned && std::size_t(l) == E.FRows[std::size_t(k)].size();
+            const bool sameLook =
+                lag == 0 || E.FAttrs.At(std::size_t(k + 1)).SameLook(E.FAttrs.At(std::size_t(r0)));
             if (clean) {
                 FCarry.assign(x.substr(std::size_t(l)));
                 commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
@@ -700,13 +756,17 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 front += std::size_t(l);
             }
             if (provable) Settle(k, StableNext, dep);
-            append(E.FRows[std::size_t(k) + 1]);
+            if (same && lag > 0 && sameLook && FTracker) FTracker->SettleLag(k, lag);
+            append(E.FRows[std::size_t(r0)]);
             Raise(FCarry.size() - front);
+            if (lag > 0 && !sameLook) flush();
             advance(false);
+            aligned = same && lag > 0;
             continue;
         }
         commit(x, keptOf(xlen, xlen));
         Settle(k, StableNext, provable ? dep : INT_MAX);
+        flush();
         next = k + 1;
         return Outcome::Next;
     }

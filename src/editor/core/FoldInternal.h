@@ -146,6 +146,14 @@ struct FoldEngine::Tracker {
     int Base = 0;
     int Count = 0; // rows of the document the entries follow
     int ScanFrom = 0;
+    // Steps of a walk that holds Lag joined rows still to be removed after the row it folds: for
+    // each row j in [LagFrom, LagTo), the step whose row text is rows j..j+Lag joined, followed
+    // by row j+Lag+1, breaks exactly at the end of row j's text, so it writes nothing and leaves
+    // the same kind of step at row j+1 (rows j+1 and j+Lag+1 have the same record). Each holds
+    // while rows j..j+Lag+1 stay as they are.
+    int Lag = 0;
+    int LagFrom = 0;
+    int LagTo = 0;
 
     void Reset(int n) { Restart(0, n); }
     // No knowledge of any row, for n rows, with the loop going on at row base.
@@ -154,6 +162,7 @@ struct FoldEngine::Tracker {
         Base = base;
         Count = n;
         ScanFrom = base;
+        LagFrom = LagTo = 0;
     }
     int Size() const { return Count; }
     Entry* Find(int j) {
@@ -173,8 +182,22 @@ struct FoldEngine::Tracker {
         if (Entry* e = Find(j)) e->S = Unknown;
         ScanFrom = std::min(ScanFrom, j);
     }
+    bool InLagRun(int j, int lag) const { return lag == Lag && j >= LagFrom && j < LagTo; }
+    void SettleLag(int j, int lag) {
+        if (InLagRun(j, lag)) return;
+        if (lag != Lag || j != LagTo) {
+            Lag = lag;
+            LagFrom = j;
+        }
+        LagTo = j + 1;
+    }
+    // Row r's text changed, or a row was inserted or removed at r: the steps that read it go.
+    void Touched(int r) {
+        if (r - Lag - 1 < LagTo) LagTo = std::max(LagFrom, r - Lag - 1);
+    }
     void InsertEntry(int j) {
         if (j < 0 || j > Count) return;
+        Touched(j);
         ++Count;
         if (j < Base)
             ++Base;
@@ -184,6 +207,7 @@ struct FoldEngine::Tracker {
     }
     void EraseEntry(int j) {
         if (j < 0 || j >= Count) return;
+        Touched(j);
         --Count;
         if (j < Base)
             --Base;

@@ -410,10 +410,9 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     // Rows joined into row k stay in the store, after row k, until the walk no longer runs along
     // row ends they keep: `lag` of them. Where the joined text breaks again exactly at the end of
     // row k's own text, row after row, the rows the steps leave are the rows there already and
-    // nothing is written. Caret and row selection go as the removals at the joins move them; a
-    // handler told of each removal is told at the join (no rows held).
+    // nothing is written. Caret and row selection go as the removals at the joins move them.
     int lag = 0;
-    const bool hold = !E.OnLineDelete;
+    const bool hold = HoldJoined;
     // Row k's text is rows k..k+lag of the store joined, from row k's start.
     bool aligned = true;
 
@@ -475,14 +474,15 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         aligned = false;
         ++k;
     };
-    // Removes the held rows; the caret is where their removals at the joins left it.
+    // Removes the held rows. The caret is where their removals at the joins left it, and stays
+    // there (their undo records hold it too).
     auto flush = [&] {
         const TPoint caret = E.FCaret;
         for (; lag > 0; --lag) {
             E.RemoveRow(k + 1);
+            E.FCaret = caret;
             if (FTracker) FTracker->EraseEntry(k + 1);
         }
-        E.FCaret = caret;
     };
     // The carry from byte l of row k on is what remains (cr stays relative to the carry's start).
     auto rest = [&](std::size_t l) {
@@ -498,7 +498,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         ++*StepCount;
         if (lag > 0) {
             const int n = k + 1 + lag; // the row after row k
-            if (cr != npos || n >= E.RowCount() || E.FAttrs.At(std::size_t(n)).ColAttr) {
+            if (cr != npos || n >= E.RowCount() || E.FAttrs.At(std::size_t(n)).ColAttr || text().empty()) {
                 flush();
                 aligned = false;
             } else if (aligned && FTracker && FTracker->InLagRun(k, lag)) {

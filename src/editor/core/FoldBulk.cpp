@@ -156,6 +156,7 @@ void TFoldBulk::FoldUnit(TREDaruCore& copy, const TPart& part, TUnit& u, std::ui
     copy.FFoldLog = log.get();
     FoldEngine engine(copy);
     engine.Bounded = true;
+    engine.HoldJoined = !E.OnLineDelete; // the copy takes the document's walk
     engine.StepCount = &steps;
     FoldEngine::Tracker tr;
     tr.Reset(copy.RowCount());

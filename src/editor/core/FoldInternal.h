@@ -95,6 +95,9 @@ public:
     // reaches it stops and sets Crossed: the outcome would depend on rows the engine cannot see.
     bool Bounded = false;
     bool Crossed = false;
+    // Whether a walk may keep rows it joins in the store for a while (see Run); not when a
+    // handler is told of each removed row, which it then learns at the join.
+    bool HoldJoined = true;
     // Where fold steps are counted (a fold on a worker thread counts on its own).
     std::uint64_t* StepCount = &fold_testing::Steps;
 

@@ -411,10 +411,15 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     // row ends they keep: `lag` of them. Where the joined text breaks again exactly at the end of
     // row k's own text, row after row, the rows the steps leave are the rows there already and
     // nothing is written. Caret and row selection go as the removals at the joins move them.
+    // A row made of text that no stored row holds any more (the rest of a row cut shorter, which
+    // the literal step carries down) goes in as a row of its own, before the stored row it was
+    // carried into, which then is held as well: the rows after it keep their texts.
     int lag = 0;
     const bool hold = HoldJoined;
-    // Row k's text is rows k..k+lag of the store joined, from row k's start.
-    bool aligned = true;
+    // While not negative, row k's text is `unheld` bytes held nowhere else followed by rows
+    // k..k+lag of the store joined.
+    std::ptrdiff_t unheld = 0;
+    int added = 0; // rows inserted for such text, which are among the held rows
 
     auto text = [&]() -> std::string_view {
         return clean ? std::string_view(E.FRows[std::size_t(k)]) : std::string_view(FCarry).substr(front);
@@ -461,6 +466,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     // Moves on to row k+1, whose text is FCarry from `front`.
     auto advance = [&](bool alone) {
         if (alone) {
+            unheld = -1;
             vattr = E.FAttrs.At(std::size_t(k));
             hasSlot = false;
         } else {
@@ -471,7 +477,6 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             front = 0;
         }
         keep = INT_MAX;
-        aligned = false;
         ++k;
     };
     // Removes the held rows. The caret is where their removals at the joins left it, and stays
@@ -482,7 +487,12 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             E.RemoveRow(k + 1);
             E.FCaret = caret;
             if (FTracker) FTracker->EraseEntry(k + 1);
+            if (added > 0) {
+                --added;
+                if (E.FFoldLog) E.FFoldLog->Readded();
+            }
         }
+        added = 0;
     };
     // The carry from byte l of row k on is what remains (cr stays relative to the carry's start).
     auto rest = [&](std::size_t l) {
@@ -496,12 +506,13 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
 
     for (;;) {
         ++*StepCount;
+        if (cr != npos) unheld = -1; // the steps of a row with a CR keep no count
         if (lag > 0) {
             const int n = k + 1 + lag; // the row after row k
             if (cr != npos || n >= E.RowCount() || E.FAttrs.At(std::size_t(n)).ColAttr || text().empty()) {
                 flush();
-                aligned = false;
-            } else if (aligned && FTracker && FTracker->InLagRun(k, lag)) {
+                unheld = -1;
+            } else if (unheld == 0 && FTracker && FTracker->InLagRun(k, lag)) {
                 // The steps up to LagTo change nothing; only those beside the caret run.
                 const int to = E.FCaret.Y >= k ? std::min(FTracker->LagTo, E.FCaret.Y - 1) : FTracker->LagTo;
                 if (to > k) {
@@ -708,7 +719,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             } else {
                 E.RemoveRow(k + 1);
                 Removed(k + 1);
-                aligned = false;
+                unheld = -1;
             }
             if (sel.InRowSel(k + 1)) sel.ShrinkRowSel();
             E.MarkDirtyFrom(k + 1);
@@ -738,30 +749,51 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             cr = FCarry.find(CR);
             if (provable && !headCR) Settle(k, StableNext, dep);
             if (lag > 0 && !E.FAttrs.At(std::size_t(k + 1)).SameLook(E.FAttrs.At(std::size_t(r0)))) flush();
+            unheld = -1;
             advance(false);
             continue;
         }
         if (l < int(xlen)) {
+            const std::ptrdiff_t slotLen = std::ptrdiff_t(E.FRows[std::size_t(k)].size());
             // With rows held, the step may leave row k as it is and the next one like it.
-            const bool same = aligned && std::size_t(l) == E.FRows[std::size_t(k)].size();
-            const bool sameLook =
-                lag == 0 || E.FAttrs.At(std::size_t(k + 1)).SameLook(E.FAttrs.At(std::size_t(r0)));
-            if (clean) {
-                FCarry.assign(x.substr(std::size_t(l)));
-                commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
-                front = 0;
-                clean = false;
-            } else {
-                commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+            const bool same = unheld == 0 && l == slotLen;
+            int after = r0; // the row that goes into the carry
+            if (hold && unheld >= l) {
+                // Row k is held nowhere: it goes in before the stored row, which is held too.
+                E.InsertRow(k, std::string(x.substr(0, std::size_t(l))), E.FAttrs.At(std::size_t(k)));
+                if (FTracker) {
+                    FTracker->InsertEntry(k);
+                    FTracker->Check(k, keptOf(std::size_t(l), xlen), l);
+                }
                 front += std::size_t(l);
+                unheld -= l;
+                ++lag;
+                ++added;
+                ++after;
+            } else {
+                if (clean) {
+                    FCarry.assign(x.substr(std::size_t(l)));
+                    commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+                    front = 0;
+                    clean = false;
+                } else {
+                    commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+                    front += std::size_t(l);
+                }
+                // What is left of row k's stored text is now held nowhere else.
+                unheld = unheld >= 0 && l >= unheld && l - unheld <= slotLen ? slotLen - (l - unheld) : -1;
             }
+            const bool sameLook =
+                lag == 0 || E.FAttrs.At(std::size_t(k + 1)).SameLook(E.FAttrs.At(std::size_t(after)));
             if (provable) Settle(k, StableNext, dep);
             if (same && lag > 0 && sameLook && FTracker) FTracker->SettleLag(k, lag);
-            append(E.FRows[std::size_t(r0)]);
+            append(E.FRows[std::size_t(after)]);
             Raise(FCarry.size() - front);
-            if (lag > 0 && !sameLook) flush();
+            if (lag > 0 && !sameLook) {
+                flush();
+                unheld = -1;
+            }
             advance(false);
-            aligned = same && lag > 0;
             continue;
         }
         commit(x, keptOf(xlen, xlen));

@@ -425,9 +425,12 @@ void TFoldBulk::Replay(int i, TUnit& u) {
         case TFoldOp::Insert:
             E.InsertRow(row, std::move(log.Inserted[op.At]), log.Attrs[op.At]);
             break;
-        case TFoldOp::Remove:
+        case TFoldOp::Remove: {
+            const TPoint caret = E.FCaret;
             E.RemoveRow(row);
+            if (op.Len) E.FCaret = caret;
             break;
+        }
         case TFoldOp::Raise:
             E.RaiseMaxRowLength(op.At);
             break;

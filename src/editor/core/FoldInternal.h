@@ -194,13 +194,25 @@ struct FoldEngine::Tracker {
         }
         LagTo = j + 1;
     }
-    // Row r's text changed, or a row was inserted or removed at r: the steps that read it go.
-    void Touched(int r) {
-        if (r - Lag - 1 < LagTo) LagTo = std::max(LagFrom, r - Lag - 1);
+    // Row r's text changed: the steps that read it go.
+    void Touched(int r) { CutLagRun(r - Lag - 1, r, 0); }
+    // The steps at rows [a, b] go, and those after them move by `shift` rows. Of the steps left
+    // on both sides, those before are kept.
+    void CutLagRun(int a, int b, int shift) {
+        const int lowTo = std::min(LagTo, a);
+        const int upFrom = std::max(LagFrom, b + 1);
+        if (lowTo > LagFrom) {
+            LagTo = lowTo;
+        } else if (upFrom < LagTo) {
+            LagFrom = upFrom + shift;
+            LagTo += shift;
+        } else {
+            LagTo = LagFrom;
+        }
     }
     void InsertEntry(int j) {
         if (j < 0 || j > Count) return;
-        Touched(j);
+        CutLagRun(j - Lag - 1, j - 1, 1);
         ++Count;
         if (j < Base)
             ++Base;
@@ -210,7 +222,7 @@ struct FoldEngine::Tracker {
     }
     void EraseEntry(int j) {
         if (j < 0 || j >= Count) return;
-        Touched(j);
+        CutLagRun(j - Lag - 1, j, -1);
         --Count;
         if (j < Base)
             --Base;

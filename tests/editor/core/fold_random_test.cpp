@@ -461,8 +461,12 @@ TEST(FoldRandom, EditsAgreeWithTheLiteralForm) {
             Both(fast, literal, [&](TREDaruCore& ed) {
                 ed.NewUndoGroup();
                 ed.PutRow(row, s, false);
+                // Recorded as the ruler drags record them, so that undo brings the record back
+                // whichever rows the fold rewrites.
+                const TRowAttr old = ed.RowAttr(row);
                 if (indent >= 0) ed.RowAttr(row).Indent = std::int16_t(indent);
                 if (wrap >= 0) ed.SetRowWrapPos(row, wrap);
+                ed.RecordAttrChange(row, old);
                 ed.SetCaretPos(caret);
                 ed.FoldRow(row);
             });

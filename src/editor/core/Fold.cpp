@@ -512,9 +512,9 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             if (cr != npos || n >= E.RowCount() || E.FAttrs.At(std::size_t(n)).ColAttr || text().empty()) {
                 flush();
                 unheld = -1;
-            } else if (unheld == 0 && FTracker && FTracker->InLagRun(k, lag)) {
-                // The steps up to LagTo change nothing; only those beside the caret run.
-                const int to = E.FCaret.Y >= k ? std::min(FTracker->LagTo, E.FCaret.Y - 1) : FTracker->LagTo;
+            } else if (const int end = unheld == 0 && FTracker ? FTracker->LagRunEnd(k, lag) : k; end > k) {
+                // The steps up to `end` change nothing; only those beside the caret run.
+                const int to = E.FCaret.Y >= k ? std::min(end, E.FCaret.Y - 1) : end;
                 if (to > k) {
                     FTracker->Invalidate(k - 1); // its proof reads the row text that goes unwritten
                     k = to;

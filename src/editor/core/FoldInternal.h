@@ -4,6 +4,7 @@
 
 #include "REDaruCore.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -150,13 +151,32 @@ struct FoldEngine::Tracker {
     int Count = 0; // rows of the document the entries follow
     int ScanFrom = 0;
     // Steps of a walk that holds Lag joined rows still to be removed after the row it folds: for
-    // each row j in [LagFrom, LagTo), the step whose row text is rows j..j+Lag joined, followed
-    // by row j+Lag+1, breaks exactly at the end of row j's text, so it writes nothing and leaves
-    // the same kind of step at row j+1 (rows j+1 and j+Lag+1 have the same record). Each holds
-    // while rows j..j+Lag+1 stay as they are.
-    int Lag = 0;
-    int LagFrom = 0;
-    int LagTo = 0;
+    // each row j in [From, To), the step whose row text is rows j..j+Lag joined, followed by row
+    // j+Lag+1, breaks exactly at the end of row j's text, so it writes nothing and leaves the
+    // same kind of step at row j+1 (rows j+1 and j+Lag+1 have the same record). Each holds while
+    // rows j..j+Lag+1 stay as they are.
+    struct LagRun {
+        int Lag = 0;
+        int From = 0;
+        int To = 0;
+        // The steps at rows [a, b] go, and those after them move by `shift` rows. Of the steps
+        // left on both sides, those before are kept.
+        void Cut(int a, int b, int shift) {
+            const int lowTo = std::min(To, a);
+            const int upFrom = std::max(From, b + 1);
+            if (lowTo > From) {
+                To = lowTo;
+            } else if (upFrom < To) {
+                From = upFrom + shift;
+                To += shift;
+            } else {
+                To = From;
+            }
+        }
+    };
+    // Walks from the rows of a paragraph may hold different numbers of rows, in turn.
+    std::array<LagRun, 4> LagRuns;
+    std::size_t NextLagRun = 0;
 
     void Reset(int n) { Restart(0, n); }
     // No knowledge of any row, for n rows, with the loop going on at row base.
@@ -165,7 +185,7 @@ struct FoldEngine::Tracker {
         Base = base;
         Count = n;
         ScanFrom = base;
-        LagFrom = LagTo = 0;
+        LagRuns = {};
     }
     int Size() const { return Count; }
     Entry* Find(int j) {
@@ -185,34 +205,34 @@ struct FoldEngine::Tracker {
         if (Entry* e = Find(j)) e->S = Unknown;
         ScanFrom = std::min(ScanFrom, j);
     }
-    bool InLagRun(int j, int lag) const { return lag == Lag && j >= LagFrom && j < LagTo; }
+    // Where the run of steps at row j holding `lag` rows ends (j: none).
+    int LagRunEnd(int j, int lag) const {
+        for (const LagRun& r : LagRuns)
+            if (r.Lag == lag && j >= r.From && j < r.To) return r.To;
+        return j;
+    }
     void SettleLag(int j, int lag) {
-        if (InLagRun(j, lag)) return;
-        if (lag != Lag || j != LagTo) {
-            Lag = lag;
-            LagFrom = j;
+        for (LagRun& r : LagRuns) {
+            if (r.Lag != lag || r.From == r.To) continue;
+            if (j >= r.From && j < r.To) return;
+            if (j == r.To) {
+                r.To = j + 1;
+                return;
+            }
         }
-        LagTo = j + 1;
+        LagRun& r = LagRuns[NextLagRun];
+        NextLagRun = (NextLagRun + 1) % LagRuns.size();
+        r = {lag, j, j + 1};
     }
     // Row r's text changed: the steps that read it go.
-    void Touched(int r) { CutLagRun(r - Lag - 1, r, 0); }
-    // The steps at rows [a, b] go, and those after them move by `shift` rows. Of the steps left
-    // on both sides, those before are kept.
-    void CutLagRun(int a, int b, int shift) {
-        const int lowTo = std::min(LagTo, a);
-        const int upFrom = std::max(LagFrom, b + 1);
-        if (lowTo > LagFrom) {
-            LagTo = lowTo;
-        } else if (upFrom < LagTo) {
-            LagFrom = upFrom + shift;
-            LagTo += shift;
-        } else {
-            LagTo = LagFrom;
-        }
+    void Touched(int r) {
+        for (LagRun& x : LagRuns)
+            x.Cut(r - x.Lag - 1, r, 0);
     }
     void InsertEntry(int j) {
         if (j < 0 || j > Count) return;
-        CutLagRun(j - Lag - 1, j - 1, 1);
+        for (LagRun& x : LagRuns)
+            x.Cut(j - x.Lag - 1, j - 1, 1);
         ++Count;
         if (j < Base)
             ++Base;
@@ -222,7 +242,8 @@ struct FoldEngine::Tracker {
     }
     void EraseEntry(int j) {
         if (j < 0 || j >= Count) return;
-        CutLagRun(j - Lag - 1, j, -1);
+        for (LagRun& x : LagRuns)
+            x.Cut(j - x.Lag - 1, j, -1);
         --Count;
         if (j < Base)
             --Base;

@@ -669,8 +669,11 @@ TEST(FoldRandom, RowsWithNoLegalBreakFoldInStepsLinearInTheirLength) {
                 ed.OnBeforeChange = [](int, std::string&, bool&) {};
                 ed.OnChange = [] {};
             }
-            // Over the limit, a step throws: the old quadratic fold would take minutes here.
-            fold_testing::StepLimit = limit;
+            // Over the limit, a step throws rather than fold for minutes.
+            struct TLimit {
+                explicit TLimit(std::uint64_t n) { fold_testing::StepLimit = n; }
+                ~TLimit() { fold_testing::StepLimit = 0; }
+            } guard(limit);
             fold_testing::Steps = 0;
             ASSERT_NO_THROW(ed.LoadFromBytes(line, lfFold)) << where << " load";
             EXPECT_LE(fold_testing::Steps, limit) << where << " load";
@@ -686,7 +689,6 @@ TEST(FoldRandom, RowsWithNoLegalBreakFoldInStepsLinearInTheirLength) {
                 ASSERT_NO_THROW(ed.FoldRow(row)) << where << " typing";
                 EXPECT_LE(fold_testing::Steps, limit) << where << " typing";
             }
-            fold_testing::StepLimit = 0;
         }
     }
 }

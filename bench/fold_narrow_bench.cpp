@@ -98,23 +98,26 @@ BENCHMARK(BM_LoadHostileLine)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
-// One letter typed at the start of a folded 10 KB line of one kind at width 13 (arg: kind); undo
-// between the iterations is not timed.
+// Two characters of the line's own kind typed at the start of a row in the middle of a folded
+// 10 KB line at width 13 (arg: kind): the rest of the line re-folds. Undo between the iterations
+// is not timed.
 void BM_TypeInHostileLine(benchmark::State& state) {
     const int kind = int(state.range(0));
     long long calls = 0;
     TREDaruCore ed;
     Configure(ed, 13, calls);
-    ed.LoadFromBytes(HostileLine(kind, 10'000), lfFold);
+    const std::string line = HostileLine(kind, 10'000);
+    ed.LoadFromBytes(line, lfFold);
     ed.ClearUndo();
+    const int row = ed.RowCount() / 2;
     double cpu = 0;
     for (auto _ : state) {
         const double c0 = ProcessSeconds();
         ed.NewUndoGroup();
-        std::string s = "b";
-        s += ed.Rows(0);
-        ed.PutRow(0, s, false);
-        ed.FoldRow(0);
+        std::string s = line.substr(0, 2);
+        s += ed.Rows(row);
+        ed.PutRow(row, s, false);
+        ed.FoldRow(row);
         cpu += ProcessSeconds() - c0;
         state.PauseTiming();
         ed.Undo();

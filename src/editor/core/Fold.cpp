@@ -9,6 +9,9 @@
 //   and skips them until one of their two rows changes: run again, they would change nothing.
 // - A walk holds the row it is folding outside the store and writes each row once, with its final
 //   text, so the rest of a long paragraph is not copied down from row to row.
+// - Rows a walk joins stay in the store for as long as the joined text breaks again at the row
+//   ends they have (rows too short to stay apart do that at narrow widths, row after row to the
+//   paragraph end); the loop remembers such runs of steps and later walks jump over them.
 #include "FoldInternal.h"
 
 #include "FoldBulk.h"

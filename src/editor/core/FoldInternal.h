@@ -159,24 +159,23 @@ struct FoldEngine::Tracker {
         int Lag = 0;
         int From = 0;
         int To = 0;
-        // The steps at rows [a, b] go, and those after them move by `shift` rows. Of the steps
-        // left on both sides, those before are kept.
-        void Cut(int a, int b, int shift) {
+        // The steps at rows [a, b] go, and those after them move by `shift` rows. Those before
+        // stay here; those after are returned (empty when there are none before).
+        LagRun Cut(int a, int b, int shift) {
             const int lowTo = std::min(To, a);
             const int upFrom = std::max(From, b + 1);
+            LagRun up{Lag, 0, 0};
+            if (upFrom < To) up = {Lag, upFrom + shift, To + shift};
             if (lowTo > From) {
                 To = lowTo;
-            } else if (upFrom < To) {
-                From = upFrom + shift;
-                To += shift;
-            } else {
-                To = From;
+                return up;
             }
+            *this = up;
+            return {Lag, 0, 0};
         }
     };
     // Walks from the rows of a paragraph may hold different numbers of rows, in turn.
-    std::array<LagRun, 4> LagRuns;
-    std::size_t NextLagRun = 0;
+    std::array<LagRun, 8> LagRuns;
 
     void Reset(int n) { Restart(0, n); }
     // No knowledge of any row, for n rows, with the loop going on at row base.
@@ -211,6 +210,21 @@ struct FoldEngine::Tracker {
             if (r.Lag == lag && j >= r.From && j < r.To) return r.To;
         return j;
     }
+    // A change at rows [a, b]: the steps that read them go, and those after move by `shift`.
+    void CutLagRuns(int a, int b, int shift) {
+        std::array<LagRun, std::tuple_size_v<decltype(LagRuns)>> ups;
+        for (std::size_t i = 0; i < LagRuns.size(); ++i)
+            ups[i] = LagRuns[i].Cut(a - LagRuns[i].Lag - 1, b, shift);
+        for (const LagRun& up : ups)
+            if (up.From < up.To) Keep(up);
+    }
+    // Takes the place of the shortest run (a free place is the shortest).
+    void Keep(const LagRun& r) {
+        LagRun* shortest = &LagRuns[0];
+        for (LagRun& x : LagRuns)
+            if (x.To - x.From < shortest->To - shortest->From) shortest = &x;
+        *shortest = r;
+    }
     void SettleLag(int j, int lag) {
         for (LagRun& r : LagRuns) {
             if (r.Lag != lag || r.From == r.To) continue;
@@ -220,19 +234,13 @@ struct FoldEngine::Tracker {
                 return;
             }
         }
-        LagRun& r = LagRuns[NextLagRun];
-        NextLagRun = (NextLagRun + 1) % LagRuns.size();
-        r = {lag, j, j + 1};
+        Keep({lag, j, j + 1});
     }
     // Row r's text changed: the steps that read it go.
-    void Touched(int r) {
-        for (LagRun& x : LagRuns)
-            x.Cut(r - x.Lag - 1, r, 0);
-    }
+    void Touched(int r) { CutLagRuns(r, r, 0); }
     void InsertEntry(int j) {
         if (j < 0 || j > Count) return;
-        for (LagRun& x : LagRuns)
-            x.Cut(j - x.Lag - 1, j - 1, 1);
+        CutLagRuns(j, j - 1, 1);
         ++Count;
         if (j < Base)
             ++Base;
@@ -242,8 +250,7 @@ struct FoldEngine::Tracker {
     }
     void EraseEntry(int j) {
         if (j < 0 || j >= Count) return;
-        for (LagRun& x : LagRuns)
-            x.Cut(j - x.Lag - 1, j, -1);
+        CutLagRuns(j, j, -1);
         --Count;
         if (j < Base)
             --Base;

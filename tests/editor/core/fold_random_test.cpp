@@ -567,7 +567,6 @@ std::string HostileText(TRandom& rnd, int kind, int bytes) {
     return s;
 }
 constexpr int HostileKinds = 8;
-constexpr int OneKindRuns = 6; // the kinds before the mixes
 
 void SetRules(TREDaruCore& ed, TRandom& rnd, int width) {
     ed.SetOptions(rnd.Chance(80) ? aoAutoFormat | aoWordWrap | aoJpnBanBreak
@@ -653,12 +652,12 @@ TEST(FoldRandom, RowsWithNoLegalBreakAgreeWithTheLiteralForm) {
     }
 }
 
-// A row of one kind of character with no legal break, at every width from 1 to 40, folds in at
-// most a fixed number of steps per byte: loading with folding, re-folding and typing into it.
+// However a row with no legal break is made, at every width from 1 to 40, it folds in at most a
+// fixed number of steps per byte: loading with folding, re-folding and typing into it.
 TEST(FoldRandom, RowsWithNoLegalBreakFoldInStepsLinearInTheirLength) {
     constexpr std::uint64_t PerByte = 24;
     TRandom rnd(8);
-    for (int kind = 0; kind < OneKindRuns; ++kind) {
+    for (int kind = 0; kind < HostileKinds; ++kind) {
         for (int width = 1; width <= 40; ++width) {
             const std::string line = HostileText(rnd, kind, 6000) + "\r\n";
             const std::string where = "kind " + std::to_string(kind) + " width " + std::to_string(width);

@@ -213,10 +213,14 @@ struct FoldEngine::Tracker {
     // A change at rows [a, b]: the steps that read them go, and those after move by `shift`.
     void CutLagRuns(int a, int b, int shift) {
         std::array<LagRun, std::tuple_size_v<decltype(LagRuns)>> ups;
-        for (std::size_t i = 0; i < LagRuns.size(); ++i)
-            ups[i] = LagRuns[i].Cut(a - LagRuns[i].Lag - 1, b, shift);
-        for (const LagRun& up : ups)
-            if (up.From < up.To) Keep(up);
+        std::size_t n = 0;
+        for (LagRun& x : LagRuns) {
+            if (x.From == x.To) continue;
+            const LagRun up = x.Cut(a - x.Lag - 1, b, shift);
+            if (up.From < up.To) ups[n++] = up;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            Keep(ups[i]);
     }
     // Takes the place of the shortest run (a free place is the shortest).
     void Keep(const LagRun& r) {

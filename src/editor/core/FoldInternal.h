@@ -222,12 +222,13 @@ struct FoldEngine::Tracker {
         for (std::size_t i = 0; i < n; ++i)
             Keep(ups[i]);
     }
-    // Takes the place of the shortest run (a free place is the shortest).
-    void Keep(const LagRun& r) {
+    // Takes the place of the shortest run (a free place is the shortest) when r is longer, or
+    // always for a run a walk starts.
+    void Keep(const LagRun& r, bool start = false) {
         LagRun* shortest = &LagRuns[0];
         for (LagRun& x : LagRuns)
             if (x.To - x.From < shortest->To - shortest->From) shortest = &x;
-        *shortest = r;
+        if (start || shortest->To - shortest->From < r.To - r.From) *shortest = r;
     }
     void SettleLag(int j, int lag) {
         for (LagRun& r : LagRuns) {
@@ -238,7 +239,7 @@ struct FoldEngine::Tracker {
                 return;
             }
         }
-        Keep({lag, j, j + 1});
+        Keep({lag, j, j + 1}, true);
     }
     // Row r's text changed: the steps that read it go.
     void Touched(int r) { CutLagRuns(r, r, 0); }

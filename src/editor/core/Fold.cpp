@@ -10,6 +10,9 @@
 //   what they read changes: run again, they would change nothing.
 // - A walk holds the row it is folding outside the store and writes each row once, with its final
 //   text, so the rest of a long paragraph is not copied down from row to row.
+// - Rows a walk joins stay in the store for as long as the joined text breaks again at the row
+//   ends they have (rows too short to stay apart do that at narrow widths, row after row to the
+//   paragraph end); the loop remembers such runs of steps and later walks jump over them.
 #include "FoldInternal.h"
 
 #include "FoldBulk.h"
@@ -37,6 +40,7 @@ void FoldEngine::Changed(int row) {
     if (FTracker) {
         FTracker->Invalidate(row - 1);
         Check(row, 0, 0);
+        FTracker->Touched(row);
     }
 }
 
@@ -458,6 +462,19 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     // Leading bytes of row k still as the step above it read them (INT_MAX: all of them).
     int keep = INT_MAX;
     const bool quiet = !E.FRecording && !E.OnBeforeChange && !E.OnChange;
+    // Rows joined into row k stay in the store, after row k, until the walk no longer runs along
+    // row ends they keep: `lag` of them. Where the joined text breaks again exactly at the end of
+    // row k's own text, row after row, the rows the steps leave are the rows there already and
+    // nothing is written. Caret and row selection go as the removals at the joins move them.
+    // A row made of text that no stored row holds any more (the rest of a row cut shorter, which
+    // the literal step carries down) goes in as a row of its own, before the stored row it was
+    // carried into, which then is held as well: the rows after it keep their texts.
+    int lag = 0;
+    const bool hold = HoldJoined;
+    // While not negative, row k's text is `unheld` bytes held nowhere else followed by rows
+    // k..k+lag of the store joined.
+    std::ptrdiff_t unheld = 0;
+    int added = 0; // rows inserted for such text, which are among the held rows
 
     auto text = [&]() -> std::string_view {
         return clean ? std::string_view(E.FRows[std::size_t(k)]) : std::string_view(FCarry).substr(front);
@@ -476,9 +493,11 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                         s.assign(t);
                     E.PutRow(k, std::move(s), false);
                     E.MarkDirty(k);
+                    if (FTracker) FTracker->Touched(k);
                 } else if (row != t) {
                     E.PutRowText(k, t);
                     E.MarkDirty(k);
+                    if (FTracker) FTracker->Touched(k);
                 }
             }
         } else {
@@ -502,6 +521,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     // Moves on to row k+1, whose text is FCarry from `front`.
     auto advance = [&](bool alone) {
         if (alone) {
+            unheld = -1;
             vattr = E.FAttrs.At(std::size_t(k));
             hasSlot = false;
         } else {
@@ -513,6 +533,21 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         }
         keep = INT_MAX;
         ++k;
+    };
+    // Removes the held rows. The caret is where their removals at the joins left it, and stays
+    // there (their undo records hold it too).
+    auto flush = [&] {
+        const TPoint caret = E.FCaret;
+        for (; lag > 0; --lag) {
+            E.RemoveRow(k + 1);
+            E.FCaret = caret;
+            if (FTracker) FTracker->EraseEntry(k + 1);
+            if (added > 0) {
+                --added;
+                if (E.FFoldLog) E.FFoldLog->Readded();
+            }
+        }
+        added = 0;
     };
     // The carry from byte l of row k on is what remains (cr stays relative to the carry's start).
     auto rest = [&](std::size_t l) {
@@ -526,13 +561,35 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
 
     for (;;) {
         ++*StepCount;
+        if (cr != npos) unheld = -1; // the steps of a row with a CR keep no count
+        if (lag > 0) {
+            const int n = k + 1 + lag; // the row after row k
+            if (cr != npos || n >= E.RowCount() || E.FAttrs.At(std::size_t(n)).ColAttr || text().empty()) {
+                flush();
+                unheld = -1;
+            } else if (const int end = unheld == 0 && FTracker ? FTracker->LagRunEnd(k, lag) : k; end > k) {
+                // The steps up to `end` change nothing; only those beside the caret run.
+                const int to = E.FCaret.Y >= k ? std::min(end, E.FCaret.Y - 1) : end;
+                if (to > k) {
+                    FTracker->Invalidate(k - 1); // its proof reads the row text that goes unwritten
+                    k = to;
+                    FCarry.clear();
+                    for (int r = k; r <= k + lag; ++r)
+                        FCarry += E.FRows[std::size_t(r)];
+                    front = 0;
+                    cr = FCarry.find(CR);
+                    keep = int(E.FRows[std::size_t(k)].size());
+                    continue;
+                }
+            }
+        }
         const std::string_view x = text();
         const std::size_t xlen = x.size();
         const TRowAttr& ra = hasSlot ? E.FAttrs.At(std::size_t(k)) : vattr;
         const int ind = std::max<int>(0, ra.Indent);
         const int w = WidthOf(ra);
         const int window = Window(w, ind);
-        const int r0 = hasSlot ? k + 1 : k; // store index of the row after row k
+        const int r0 = (hasSlot ? k + 1 : k) + lag; // store index of the row after row k
         const bool last = r0 >= E.RowCount();
         bool tabs1 = false;
         bool full;
@@ -708,18 +765,26 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 front = 0;
                 clean = false;
             }
-            append(E.FRows[std::size_t(k) + 1]);
+            append(E.FRows[std::size_t(k + 1 + lag)]);
             Raise(FCarry.size() - front);
-            E.RemoveRow(k + 1);
-            Removed(k + 1);
+            if (hold) {
+                if (E.FCaret.Y > k + 1) --E.FCaret.Y;
+                if (FTracker) FTracker->Invalidate(k);
+                ++lag;
+            } else {
+                E.RemoveRow(k + 1);
+                Removed(k + 1);
+                unheld = -1;
+            }
             if (sel.InRowSel(k + 1)) sel.ShrinkRowSel();
             E.MarkDirtyFrom(k + 1);
         };
         if (full2 && lenD2 < w) {
             // Both rows fit on one.
             joinNext();
-            if (k + 1 < E.RowCount()) continue;
+            if (k + 1 + lag < E.RowCount()) continue;
             commit(text(), keep);
+            flush();
             next = k;
             return Outcome::Stop;
         }
@@ -752,33 +817,63 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             head.reserve(std::size_t(l));
             head.append(x).append(nextRow, 0, t);
             commit(head, keep == INT_MAX ? int(xlen) : keep);
-            FCarry.assign(E.FRows[std::size_t(k) + 1], t);
+            FCarry.assign(E.FRows[std::size_t(r0)], t);
             front = 0;
             clean = false;
             cr = FCarry.find(CR);
             if (provable && !headCR) Settle(k, StableNext, dep);
+            if (lag > 0 && !E.FAttrs.At(std::size_t(k + 1)).SameLook(E.FAttrs.At(std::size_t(r0)))) flush();
+            unheld = -1;
             advance(false);
             continue;
         }
         if (l < int(xlen)) {
-            if (clean) {
-                FCarry.assign(x.substr(std::size_t(l)));
-                commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
-                front = 0;
-                clean = false;
-            } else {
-                commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+            const std::ptrdiff_t slotLen = std::ptrdiff_t(E.FRows[std::size_t(k)].size());
+            // With rows held, the step may leave row k as it is and the next one like it.
+            const bool same = unheld == 0 && l == slotLen;
+            int after = r0; // the row that goes into the carry
+            if (hold && unheld >= l) {
+                // Row k is held nowhere: it goes in before the stored row, which is held too.
+                E.InsertRow(k, std::string(x.substr(0, std::size_t(l))), E.FAttrs.At(std::size_t(k)));
+                if (FTracker) {
+                    FTracker->InsertEntry(k);
+                    Check(k, keptOf(std::size_t(l), xlen), l);
+                }
                 front += std::size_t(l);
+                unheld -= l;
+                ++lag;
+                ++added;
+                ++after;
+            } else {
+                if (clean) {
+                    FCarry.assign(x.substr(std::size_t(l)));
+                    commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+                    front = 0;
+                    clean = false;
+                } else {
+                    commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
+                    front += std::size_t(l);
+                }
+                // What is left of row k's stored text is now held nowhere else.
+                unheld = unheld >= 0 && l >= unheld && l - unheld <= slotLen ? slotLen - (l - unheld) : -1;
             }
+            const bool sameLook =
+                lag == 0 || E.FAttrs.At(std::size_t(k + 1)).SameLook(E.FAttrs.At(std::size_t(after)));
             if (provable) Settle(k, StableNext, dep);
-            append(E.FRows[std::size_t(k) + 1]);
+            if (same && lag > 0 && sameLook && FTracker) FTracker->SettleLag(k, lag);
+            append(E.FRows[std::size_t(after)]);
             Raise(FCarry.size() - front);
+            if (lag > 0 && !sameLook) {
+                flush();
+                unheld = -1;
+            }
             advance(false);
             continue;
         }
         commit(x, keptOf(xlen, xlen));
         // Unmoved, the step reads at most `window` bytes after the row, tabs or not.
         Settle(k, StableNext, provable ? dep : beyond ? window : INT_MAX);
+        flush();
         next = k + 1;
         return Outcome::Next;
     }

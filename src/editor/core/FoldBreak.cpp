@@ -83,7 +83,7 @@ const TCharSet& RuleSet(int which, const std::string& rule) {
 } // namespace
 
 FoldEngine::FoldEngine(TREDaruCore& ed)
-    : E(ed), FHead(RuleSet(0, ed.FBanHead)), FEnd(RuleSet(1, ed.FBanEnd)) {}
+    : HoldJoined(!ed.OnLineDelete), E(ed), FHead(RuleSet(0, ed.FBanHead)), FEnd(RuleSet(1, ed.FBanEnd)) {}
 
 bool FoldEngine::InHead(std::string_view ch) const {
     return UseTables ? FHead.Contains(ch) : cp932::Find(E.FBanHead, ch) != cp932::npos;

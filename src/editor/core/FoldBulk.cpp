@@ -156,6 +156,7 @@ void TFoldBulk::FoldUnit(TREDaruCore& copy, const TPart& part, TUnit& u, std::ui
     copy.FFoldLog = log.get();
     FoldEngine engine(copy);
     engine.Bounded = true;
+    engine.HoldJoined = !E.OnLineDelete; // the copy takes the document's walk
     engine.StepCount = &steps;
     FoldEngine::Tracker tr;
     tr.Reset(copy.RowCount());
@@ -424,9 +425,12 @@ void TFoldBulk::Replay(int i, TUnit& u) {
         case TFoldOp::Insert:
             E.InsertRow(row, std::move(log.Inserted[op.At]), log.Attrs[op.At]);
             break;
-        case TFoldOp::Remove:
+        case TFoldOp::Remove: {
+            const TPoint caret = E.FCaret;
             E.RemoveRow(row);
+            if (op.Len) E.FCaret = caret;
             break;
+        }
         case TFoldOp::Raise:
             E.RaiseMaxRowLength(op.At);
             break;

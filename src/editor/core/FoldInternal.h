@@ -5,6 +5,7 @@
 #include "REDaruCore.h"
 #include "TabExpand.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -101,6 +102,9 @@ public:
     // reaches it stops and sets Crossed: the outcome would depend on rows the engine cannot see.
     bool Bounded = false;
     bool Crossed = false;
+    // Whether a walk may keep rows it joins in the store for a while (see Run); not when a
+    // handler is told of each removed row, which it then learns at the join.
+    bool HoldJoined = true;
     // Where fold steps are counted (a fold on a worker thread counts on its own).
     std::uint64_t* StepCount = &fold_testing::Steps;
 
@@ -157,6 +161,32 @@ struct FoldEngine::Tracker {
     int Count = 0; // rows of the document the entries follow
     int ScanFrom = 0;
     int LongestRead = 0; // the largest Q short of INT_MAX
+    // Steps of a walk that holds Lag joined rows still to be removed after the row it folds: for
+    // each row j in [From, To), the step whose row text is rows j..j+Lag joined, followed by row
+    // j+Lag+1, breaks exactly at the end of row j's text, so it writes nothing and leaves the
+    // same kind of step at row j+1 (rows j+1 and j+Lag+1 have the same record). Each holds while
+    // rows j..j+Lag+1 stay as they are.
+    struct LagRun {
+        int Lag = 0;
+        int From = 0;
+        int To = 0;
+        // The steps at rows [a, b] go, and those after them move by `shift` rows. Those before
+        // stay here; those after are returned (empty when there are none before).
+        LagRun Cut(int a, int b, int shift) {
+            const int lowTo = std::min(To, a);
+            const int upFrom = std::max(From, b + 1);
+            LagRun up{Lag, 0, 0};
+            if (upFrom < To) up = {Lag, upFrom + shift, To + shift};
+            if (lowTo > From) {
+                To = lowTo;
+                return up;
+            }
+            *this = up;
+            return {Lag, 0, 0};
+        }
+    };
+    // Walks from the rows of a paragraph may hold different numbers of rows, in turn.
+    std::array<LagRun, 8> LagRuns;
 
     void Reset(int n) { Restart(0, n); }
     // No knowledge of any row, for n rows, with the loop going on at row base.
@@ -166,6 +196,7 @@ struct FoldEngine::Tracker {
         Count = n;
         ScanFrom = base;
         LongestRead = 0;
+        LagRuns = {};
     }
     int Size() const { return Count; }
     Entry* Find(int j) {
@@ -186,8 +217,48 @@ struct FoldEngine::Tracker {
         if (Entry* e = Find(j)) e->S = Unknown;
         ScanFrom = std::min(ScanFrom, j);
     }
+    // Where the run of steps at row j holding `lag` rows ends (j: none).
+    int LagRunEnd(int j, int lag) const {
+        for (const LagRun& r : LagRuns)
+            if (r.Lag == lag && j >= r.From && j < r.To) return r.To;
+        return j;
+    }
+    // A change at rows [a, b]: the steps that read them go, and those after move by `shift`.
+    void CutLagRuns(int a, int b, int shift) {
+        std::array<LagRun, std::tuple_size_v<decltype(LagRuns)>> ups;
+        std::size_t n = 0;
+        for (LagRun& x : LagRuns) {
+            if (x.From == x.To) continue;
+            const LagRun up = x.Cut(a - x.Lag - 1, b, shift);
+            if (up.From < up.To) ups[n++] = up;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            Keep(ups[i]);
+    }
+    // Takes the place of the shortest run (a free place is the shortest) when r is longer, or
+    // always for a run a walk starts.
+    void Keep(const LagRun& r, bool start = false) {
+        LagRun* shortest = &LagRuns[0];
+        for (LagRun& x : LagRuns)
+            if (x.To - x.From < shortest->To - shortest->From) shortest = &x;
+        if (start || shortest->To - shortest->From < r.To - r.From) *shortest = r;
+    }
+    void SettleLag(int j, int lag) {
+        for (LagRun& r : LagRuns) {
+            if (r.Lag != lag || r.From == r.To) continue;
+            if (j >= r.From && j < r.To) return;
+            if (j == r.To) {
+                r.To = j + 1;
+                return;
+            }
+        }
+        Keep({lag, j, j + 1}, true);
+    }
+    // Row r's text changed: the steps that read it go.
+    void Touched(int r) { CutLagRuns(r, r, 0); }
     void InsertEntry(int j) {
         if (j < 0 || j > Count) return;
+        CutLagRuns(j, j - 1, 1);
         ++Count;
         if (j < Base)
             ++Base;
@@ -197,6 +268,7 @@ struct FoldEngine::Tracker {
     }
     void EraseEntry(int j) {
         if (j < 0 || j >= Count) return;
+        CutLagRuns(j, j, -1);
         --Count;
         if (j < Base)
             --Base;

@@ -20,7 +20,7 @@ struct TFoldOp {
     int Row;
     // Put: where the text starts in Text; Insert: index into Inserted and Attrs; Raise: the length.
     std::size_t At;
-    std::size_t Len; // Put: the text's length
+    std::size_t Len; // Put: the text's length; Remove: 1 when the caret stays (see Readded)
 };
 
 class TFoldLog {
@@ -43,6 +43,12 @@ public:
     void Remove(int row) {
         ++Removed;
         if (Calls) Ops.push_back({TFoldOp::Remove, row, 0, 0});
+    }
+    // The row just removed came in during the same fold, which does not move the caret for it:
+    // the removal leaves a caret below it where it is.
+    void Readded() {
+        --Removed;
+        if (Calls) Ops.back().Len = 1;
     }
     void Raise(std::size_t len) {
         if (!Calls) return Raised(len);

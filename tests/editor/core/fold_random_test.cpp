@@ -463,8 +463,12 @@ TEST(FoldRandom, EditsAgreeWithTheLiteralForm) {
             Both(fast, literal, [&](TREDaruCore& ed) {
                 const TUndoGroup group(ed);
                 ed.PutRow(row, s, false);
+                // Recorded as the ruler drags record them, so that undo brings the record back
+                // whichever rows the fold rewrites.
+                const TRowAttr old = ed.RowAttr(row);
                 if (indent >= 0) ed.RowAttr(row).Indent = std::int16_t(indent);
                 if (wrap >= 0) ed.SetRowWrapPos(row, wrap);
+                ed.RecordAttrChange(row, old);
                 ed.SetCaretPos(caret);
                 ed.FoldRow(row);
             });
@@ -658,5 +662,163 @@ TEST(FoldRandom, InsertedDocumentFoldsAsLoaded) {
         rules.Trail = rnd.Chance(70) ? 4 : rnd.Int(0, 8);
         rules.Lead = rnd.Chance(70) ? 10 : rnd.Int(0, 14);
         ExpectInsertFoldsAsLoad(rules, RandomFile(rnd), "seed " + std::to_string(seed));
+    }
+}
+
+namespace {
+
+// Text with no legal break, or few: runs of random letters, of one letter, of "「", "ぁ" or "。",
+// of lead bytes, and mixes of those.
+std::string HostileText(TRandom& rnd, int kind, int bytes) {
+    static const std::vector<std::string> units = {"a", Sjis("「"), Sjis("ぁ"), Sjis("。"), "\x81", "Z"};
+    std::string s;
+    while (int(s.size()) < bytes) {
+        switch (kind) {
+        case 0:
+            s.push_back(char('a' + rnd.Int(0, 25)));
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            s += units[std::size_t(kind - 1)];
+            break;
+        case 6: {
+            const std::string& u = rnd.Pick(units);
+            for (int n = rnd.Int(1, 60); n > 0; --n)
+                s += u;
+            break;
+        }
+        default:
+            s += rnd.Pick(units);
+            break;
+        }
+    }
+    return s;
+}
+constexpr int HostileKinds = 8;
+
+void SetRules(TREDaruCore& ed, TRandom& rnd, int width) {
+    ed.SetOptions(rnd.Chance(80) ? aoAutoFormat | aoWordWrap | aoJpnBanBreak
+                                 : aoAutoFormat | (rnd.Chance(50) ? aoWordWrap : 0) |
+                                       (rnd.Chance(50) ? aoJpnBanBreak : 0));
+    ed.SetTabSize(rnd.Int(1, 8));
+    ed.SetDefWrapPos(width);
+    ed.SetWrapTrailBytes(rnd.Chance(70) ? 4 : rnd.Int(0, 8));
+    ed.SetWrapLeadBytes(rnd.Chance(70) ? 10 : rnd.Int(0, 14));
+}
+
+} // namespace
+
+// Rows that are cut short for want of a legal break, so that two of them fit on one: the fast form
+// leaves what the literal one leaves, through folds, re-folds, typing, a caret and a row selection
+// among the rows, and handlers told of each change or removal.
+TEST(FoldRandom, RowsWithNoLegalBreakAgreeWithTheLiteralForm) {
+    for (unsigned seed = 1; seed <= 240; ++seed) {
+        TRandom rnd(seed);
+        TDocShape shape;
+        const int kind = int(seed % HostileKinds);
+        const int width = rnd.Int(1, 40);
+        for (int p = rnd.Int(1, 2); p > 0; --p)
+            shape.Rows.push_back(TRowShape{HostileText(rnd, kind, rnd.Int(20, 500)) + "\r",
+                                           rnd.Chance(20) ? rnd.Int(1, 6) : 0, width});
+        shape.Rows.push_back(TRowShape{rnd.Chance(50) ? HostileText(rnd, kind, 30) : "", 0, width});
+        shape.Options = aoAutoFormat | aoWordWrap | aoJpnBanBreak;
+        shape.DefWrapPos = width;
+        shape.Handlers = rnd.Chance(30);
+        shape.DeleteHandler = rnd.Chance(15);
+        TREDaruCore fast;
+        TREDaruCore literal;
+        Build(fast, shape);
+        Build(literal, shape);
+        const std::string text = fast.Text();
+        const std::string where = "seed " + std::to_string(seed);
+        Both(fast, literal, [](TREDaruCore& ed) { ed.FoldAll(); });
+        CheckAll(fast, literal, text, where + " fold");
+
+        // Another width and rules, with the caret and maybe a row selection among the rows.
+        const TPoint caret{rnd.Int(0, 12), rnd.Int(0, fast.RowCount())};
+        const int anchor = rnd.Chance(30) ? rnd.Int(0, fast.RowCount() - 1) : -1;
+        const int active = anchor < 0 ? -1 : rnd.Int(0, fast.RowCount() - 1);
+        const unsigned rules = rnd.Int(0, 1 << 20);
+        for (TREDaruCore* ed : {&fast, &literal}) {
+            TRandom same(rules);
+            SetRules(*ed, same, same.Int(1, 40));
+            ed->SetCaretPos(caret);
+            ed->SelArea().SetRowAnchor(anchor);
+            ed->SelArea().SetRowActive(active);
+        }
+        Both(fast, literal, [](TREDaruCore& ed) { ed.RefoldAll(); });
+        CheckAll(fast, literal, text, where + " refold");
+
+        // Typing a few characters of the same kind somewhere, the caret on a row nearby.
+        for (int edit = 0; edit < 4; ++edit) {
+            const int row = rnd.Int(0, fast.RowCount() - 1);
+            std::string s = fast.Rows(row);
+            const bool cr = fast.EndsWithCR(row);
+            if (cr) s.pop_back();
+            const std::size_t at = cp932::CharStartAt(s, std::size_t(rnd.Int(0, int(s.size()))));
+            std::string typed = HostileText(rnd, kind, rnd.Int(1, 4));
+            if (cp932::IsLeadByte(std::uint8_t(typed.back())) && !cp932::IsTrailByte(typed, typed.size() - 1))
+                typed.push_back('z');
+            s.insert(at, typed);
+            if (cr) s.push_back(CR);
+            const TPoint c{rnd.Int(0, 20), rnd.Int(std::max(0, row - 1), row + 8)};
+            Both(fast, literal, [&](TREDaruCore& ed) {
+                TUndoGroup group(ed);
+                ed.PutRow(row, s, false);
+                ed.SetCaretPos(c);
+                ed.FoldRow(row);
+            });
+            const std::string step = where + " edit " + std::to_string(edit);
+            ASSERT_EQ(State(fast), State(literal)) << step;
+            ASSERT_NO_THROW(fast.CheckInvariants()) << step << "\n" << Describe(fast);
+        }
+        while (fast.CanUndo())
+            fast.Undo();
+        while (literal.CanUndo())
+            literal.Undo();
+        ASSERT_EQ(TextRowsOnly(fast), TextRowsOnly(literal)) << where << " undo";
+    }
+}
+
+// However a row with no legal break is made, at every width from 1 to 40, it folds in at most a
+// fixed number of steps per byte: loading with folding, re-folding and typing into it.
+TEST(FoldRandom, RowsWithNoLegalBreakFoldInStepsLinearInTheirLength) {
+    constexpr std::uint64_t PerByte = 24;
+    TRandom rnd(8);
+    for (int kind = 0; kind < HostileKinds; ++kind) {
+        for (int width = 1; width <= 40; ++width) {
+            const std::string line = HostileText(rnd, kind, 6000) + "\r\n";
+            const std::string where = "kind " + std::to_string(kind) + " width " + std::to_string(width);
+            const std::uint64_t limit = PerByte * line.size();
+            TREDaruCore ed;
+            SetRules(ed, rnd, width);
+            if (rnd.Chance(50)) {
+                ed.OnBeforeChange = [](int, std::string&, bool&) {};
+                ed.OnChange = [] {};
+            }
+            // Over the limit, a step throws rather than fold for minutes.
+            struct TLimit {
+                explicit TLimit(std::uint64_t n) { fold_testing::StepLimit = n; }
+                ~TLimit() { fold_testing::StepLimit = 0; }
+            } guard(limit);
+            fold_testing::Steps = 0;
+            ASSERT_NO_THROW(ed.LoadFromBytes(line, lfFold)) << where << " load";
+            EXPECT_LE(fold_testing::Steps, limit) << where << " load";
+            fold_testing::Steps = 0;
+            ed.SetDefWrapPos(rnd.Int(1, 40));
+            ASSERT_NO_THROW(ed.RefoldAll()) << where << " refold";
+            EXPECT_LE(fold_testing::Steps, limit) << where << " refold";
+            for (const int row : {0, ed.RowCount() / 2}) {
+                std::string s = ed.Rows(row);
+                s.insert(cp932::CharStartAt(s, s.size() / 2), HostileText(rnd, kind, 2));
+                fold_testing::Steps = 0;
+                ed.PutRow(row, s, false);
+                ASSERT_NO_THROW(ed.FoldRow(row)) << where << " typing";
+                EXPECT_LE(fold_testing::Steps, limit) << where << " typing";
+            }
+        }
     }
 }

@@ -2,6 +2,8 @@
 // input method's preedit and commit, and the caret the widget draws itself.
 #include "REDaru.h"
 
+#include "KeyBindings.h"
+
 #include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
 
@@ -246,53 +248,13 @@ void TREDaru::KeyDown(int key, Qt::KeyboardModifiers mods, bool autoRepeat) {
 }
 
 bool TREDaru::KeyTable(int key, Qt::KeyboardModifiers mods) {
-    const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
-    TKeyCommand command = TKeyCommand::None;
-    switch (key) {
-    case Qt::Key_Left:
-        command = ctrl ? TKeyCommand::WordLeft : TKeyCommand::CaretLeft;
-        break;
-    case Qt::Key_Right:
-        command = ctrl ? TKeyCommand::WordRight : TKeyCommand::CaretRight;
-        break;
-    case Qt::Key_Up:
-        command = TKeyCommand::RowUp;
-        break;
-    case Qt::Key_Down:
-        command = TKeyCommand::RowDown;
-        break;
-    case Qt::Key_PageUp:
-        command = TKeyCommand::PageUp;
-        break;
-    case Qt::Key_PageDown:
-        command = TKeyCommand::PageDown;
-        break;
-    case Qt::Key_Home:
-        command = ctrl ? TKeyCommand::DocumentStart : TKeyCommand::RowStart;
-        break;
-    case Qt::Key_End:
-        command = ctrl ? TKeyCommand::DocumentEnd : TKeyCommand::RowEnd;
-        break;
-    case Qt::Key_Insert:
-        command = shift ? TKeyCommand::Paste : ctrl ? TKeyCommand::Copy : TKeyCommand::ToggleInsert;
-        break;
-    case Qt::Key_Clear:
-        command = TKeyCommand::ToggleInsertQuiet;
-        break;
-    case Qt::Key_Delete:
-        if (!ctrl) command = shift ? TKeyCommand::CutOrDelete : TKeyCommand::Delete;
-        break;
-    case Qt::Key_Backspace:
-        if (ctrl) command = TKeyCommand::Unindent;
-        break;
-    default:
-        if (key == Qt::Key_Shift || key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_9) ||
-            (key >= Qt::Key_A && key <= Qt::Key_Z) || (key > 0x20 && key < 0x7F) ||
-            (key >= Qt::Key_exclamdown && key <= Qt::Key_ydiaeresis))
-            FCore.SetKeySelecting(false);
-        return true;
-    }
-    return FCore.RunKeyCommand(command);
+    if (const TKeyBinding* b = FindKeyBinding(key, mods)) return FCore.RunKeyCommand(b->Command);
+    // A key that types a character ends a Shift selection.
+    if (key == Qt::Key_Shift || key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_9) ||
+        (key >= Qt::Key_A && key <= Qt::Key_Z) || (key > 0x20 && key < 0x7F) ||
+        (key >= Qt::Key_exclamdown && key <= Qt::Key_ydiaeresis))
+        FCore.SetKeySelecting(false);
+    return true;
 }
 
 // ---- Characters ----
@@ -306,9 +268,7 @@ void TREDaru::KeyChar(const QString& text, Qt::KeyboardModifiers mods) {
     FCore.SetKeySelecting(false);
     const bool ctrl = mods & Qt::ControlModifier;
     if (key == QLatin1String("\b"))
-        FCore.BackSpace([this](TKeyCommand c) {
-            KeyDown(c == TKeyCommand::CaretLeft ? Qt::Key_Left : Qt::Key_Delete, Qt::NoModifier);
-        });
+        FCore.BackSpace([this](TKeyCommand c) { KeyDown(KeyFor(c), Qt::NoModifier); });
     else if (key == QLatin1String("\t"))
         FCore.TypeTab();
     else if (key == QLatin1String("\r"))

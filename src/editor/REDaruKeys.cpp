@@ -42,22 +42,6 @@ public:
     ~THourglass() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-bool IsNavigationKey(int key) {
-    switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::u16string ToU16(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
 }
@@ -212,18 +196,9 @@ void TREDaru::KeyDown(int key, Qt::KeyboardModifiers mods, bool autoRepeat) {
     int n = autoRepeat ? std::min(FAccelRate, 4) : 0;
     const bool composing = Composing();
     const bool shift = mods & Qt::ShiftModifier;
-    TSelArea& sel = FCore.SelArea();
     if (shift && !composing) {
-        if (!FCore.KeySelecting() && IsNavigationKey(key)) {
-            // A new selection is anchored at the caret.
-            MarkSelRowsDirty();
-            const TPoint c = FCore.ClampPos(FCore.CaretPos());
-            sel.SetAnchorPos(c);
-            sel.SetActivePos(c);
-            FCore.RepaintDirtyRows();
-        }
-        FCore.SetKeySelecting(true);
-        FCore.MarkDirty(FCore.CaretPos().Y);
+        const TKeyBinding* b = FindKeyBinding(key, mods);
+        FCore.ShiftKey(b && IsCaretMove(b->Command));
     } else {
         FCore.SetKeySelecting(false);
     }

@@ -29,4 +29,9 @@ enum class TKeyCommand : std::uint8_t {
     Unindent,
 };
 
+// The commands that only move the caret: with Shift they start or extend a selection.
+constexpr bool IsCaretMove(TKeyCommand c) {
+    return c >= TKeyCommand::CaretLeft && c <= TKeyCommand::DocumentEnd;
+}
+
 } // namespace kolm

@@ -4,6 +4,20 @@
 
 namespace kolm {
 
+void TREDaruCore::ShiftKey(bool caretMove) {
+    if (!FKeySelecting && caretMove) {
+        if (FSel.HasSel()) {
+            const int last = std::min(FSel.SelEnd().Y, RowCount() - 1);
+            for (int r = std::max(FSel.SelStart().Y, 0); r <= last; ++r)
+                MarkDirty(r);
+        }
+        FSel.AnchorPos = FSel.ActivePos = ClampPos(FCaret);
+        RepaintDirtyRows();
+    }
+    FKeySelecting = true;
+    MarkDirty(FCaret.Y);
+}
+
 void TREDaruCore::ScrollRows(int delta) {
     SetTopRow(FTopRow + delta);
     RepaintAll();

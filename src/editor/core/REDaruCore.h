@@ -201,6 +201,9 @@ public:
     // The typed control characters. BackSpace sends the keys it is made of through press, so
     // that whoever watches the keys sees them.
     void BackSpace(const std::function<void(TKeyCommand)>& press);
+    // Shift held with a key: a caret move starts a selection at the caret, unless one is being
+    // extended already.
+    void ShiftKey(bool caretMove);
     void TypeTab();
     // A paragraph end followed by the auto-indent: the leading blanks of the row up to the caret.
     void TypeEnter();

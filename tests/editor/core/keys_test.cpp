@@ -94,21 +94,25 @@ TEST(KeyMoves, Table) {
     }
 }
 
-TEST(KeyMoves, HomeBringsBackTheFirstColumnAndShiftExtendsTheSelection) {
+TEST(KeyMoves, HomeBringsBackTheFirstColumnAndShiftSelects) {
     TREDaruCore ed;
     SetRows(ed, "abcdefgh\r|xy");
     ed.SetLeftCol(5);
     ed.PutCaret({7, 0});
     ed.RunKeyCommand(TKeyCommand::RowStart);
     EXPECT_EQ(ed.LeftCol(), 0);
-    // While Shift extends a selection its moving end follows the caret.
-    ed.SelArea().SetAnchorPos({0, 0});
-    ed.SelArea().SetActivePos({0, 0});
-    ed.SetKeySelecting(true);
+    // Shift with a move anchors a selection at the caret; its moving end then follows the caret.
+    ed.ShiftKey(true);
     ed.RunKeyCommand(TKeyCommand::RowDown);
+    ed.ShiftKey(true);
     ed.RunKeyCommand(TKeyCommand::RowEnd);
     EXPECT_EQ(Where(ed.SelArea().SelEnd()), Where({2, 1}));
     EXPECT_EQ(ed.SelText(), "abcdefgh\r\nxy");
+    // A new Shift selection, once the last one ended, starts at the caret again.
+    ed.SetKeySelecting(false);
+    ed.ShiftKey(true);
+    ed.RunKeyCommand(TKeyCommand::CaretLeft);
+    EXPECT_EQ(ed.SelText(), "y");
 }
 
 namespace {

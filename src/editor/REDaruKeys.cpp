@@ -1,5 +1,6 @@
-// Keyboard input: the key table, typed characters (Unicode to code page 932 at this edge), the
-// input method's preedit and commit, and the caret the widget draws itself.
+// Keyboard input: key-downs looked up in the key table and run as core commands, typed
+// characters (Unicode to code page 932 at this edge), the input method's preedit and commit, and
+// the caret the widget draws itself.
 #include "REDaru.h"
 
 #include "KeyBindings.h"
@@ -106,13 +107,10 @@ void TREDaru::UpdateCaret() {
     if (caret.Y < 0 || (!exists && !FCore.HasOption(aoFreeCaret))) return;
     bool wide = false;
     if (exists) {
-        // Off a trail byte: successive keyboard snaps alternate direction, clicks go left.
+        // Clicks set the snap to go left first.
+        FCore.SnapCaretOffTrail();
+        caret = FCore.CaretPos();
         const std::string d = FCore.DisplayText(caret.Y);
-        if (caret.X > 0 && caret.X < int(d.size()) && cp932::IsTrailByte(d, std::size_t(caret.X))) {
-            caret.X += FCore.TrailSnapLeft() ? -1 : 1;
-            FCore.SetTrailSnapLeft(!FCore.TrailSnapLeft());
-            FCore.PutCaret(caret);
-        }
         const std::string& text = FCore.Rows(caret.Y);
         const int t = FCore.CaretPosToTextPos(caret);
         wide = t >= 0 && t < int(text.size()) &&

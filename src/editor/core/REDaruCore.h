@@ -189,6 +189,9 @@ public:
     void CaretRight();
     // The End key: caret to the row's end (on the CR of a paragraph end).
     void CaretEnd();
+    // Off the second byte of a character, where a row move or a click can leave the caret: one
+    // column, successive snaps alternating left and right.
+    void SnapCaretOffTrail();
     TPoint ClampPos(TPoint p) const;
     // Moves TopRow/LeftCol so the caret is visible, and lets the selection follow.
     void ScrollToCaret();

@@ -94,6 +94,22 @@ TEST(KeyMoves, Table) {
     }
 }
 
+TEST(KeyMoves, RowMovesOntoASecondByteSnapOffItAlternatingLeftAndRight) {
+    TREDaruCore ed;
+    SetRows(ed, "abc\r|" + Sjis("あい") + "\r|abc\r|" + Sjis("あい"));
+    ed.SetTrailSnapLeft(true);
+    ed.PutCaret({3, 0});
+    ed.RunKeyCommand(TKeyCommand::RowDown);
+    ed.SnapCaretOffTrail();
+    EXPECT_EQ(Where(ed.CaretPos()), Where({2, 1}));
+    ed.PutCaret({3, 2});
+    ed.RunKeyCommand(TKeyCommand::RowDown);
+    ed.SnapCaretOffTrail();
+    EXPECT_EQ(Where(ed.CaretPos()), Where({4, 3}));
+    ed.SnapCaretOffTrail(); // on a character's start it stays
+    EXPECT_EQ(Where(ed.CaretPos()), Where({4, 3}));
+}
+
 TEST(KeyMoves, HomeBringsBackTheFirstColumnAndShiftSelects) {
     TREDaruCore ed;
     SetRows(ed, "abcdefgh\r|xy");

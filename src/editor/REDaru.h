@@ -318,12 +318,6 @@ private:
 
     // Keys (REDaruKeys.cpp).
     bool KeyTable(int key, Qt::KeyboardModifiers mods);
-    void DeleteKey(bool shift);
-    void Unindent();
-    void EnterChar();
-    void TabChar();
-    void BackSpaceChar(Qt::KeyboardModifiers mods);
-    void EscapeChar();
     void ReportLeftOut(std::size_t n);
     void StartBlink();
     void InvalidateCaret();

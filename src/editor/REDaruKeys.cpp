@@ -1,12 +1,14 @@
-// Keyboard input: the key table, typed characters (Unicode to code page 932 at this edge), the
-// input method's preedit and commit, and the caret the widget draws itself.
+// Keyboard input: key-downs looked up in the key table and run as core commands, typed
+// characters (Unicode to code page 932 at this edge), the input method's preedit and commit, and
+// the caret the widget draws itself.
 #include "REDaru.h"
+
+#include "KeyBindings.h"
 
 #include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
-#include <editor/core/Scoped.h>
-#include <editor/core/UndoGroup.h>
 #include <editor/BusyCursor.h>
+#include <editor/core/UndoGroup.h>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -22,22 +24,6 @@
 namespace kolm {
 
 namespace {
-
-bool IsNavigationKey(int key) {
-    switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::u16string ToU16(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
@@ -103,13 +89,10 @@ void TREDaru::UpdateCaret() {
     if (caret.Y < 0 || (!exists && !FCore.HasOption(aoFreeCaret))) return;
     bool wide = false;
     if (exists) {
-        // Off a trail byte: successive keyboard snaps alternate direction, clicks go left.
+        // Clicks set the snap to go left first.
+        FCore.SnapCaretOffTrail();
+        caret = FCore.CaretPos();
         const std::string d = FCore.DisplayText(caret.Y);
-        if (caret.X > 0 && caret.X < int(d.size()) && cp932::IsTrailByte(d, std::size_t(caret.X))) {
-            caret.X += FCore.TrailSnapLeft() ? -1 : 1;
-            FCore.SetTrailSnapLeft(!FCore.TrailSnapLeft());
-            FCore.PutCaret(caret);
-        }
         const std::string& text = FCore.Rows(caret.Y);
         const int t = FCore.CaretPosToTextPos(caret);
         wide = t >= 0 && t < int(text.size()) &&
@@ -193,18 +176,9 @@ void TREDaru::KeyDown(int key, Qt::KeyboardModifiers mods, bool autoRepeat) {
     int n = autoRepeat ? std::min(FAccelRate, 4) : 0;
     const bool composing = Composing();
     const bool shift = mods & Qt::ShiftModifier;
-    TSelArea& sel = FCore.SelArea();
     if (shift && !composing) {
-        if (!FCore.KeySelecting() && IsNavigationKey(key)) {
-            // A new selection is anchored at the caret.
-            MarkSelRowsDirty();
-            const TPoint c = FCore.ClampPos(FCore.CaretPos());
-            sel.SetAnchorPos(c);
-            sel.SetActivePos(c);
-            FCore.RepaintDirtyRows();
-        }
-        FCore.SetKeySelecting(true);
-        FCore.MarkDirty(FCore.CaretPos().Y);
+        const TKeyBinding* b = FindKeyBinding(key, mods);
+        FCore.ShiftKey(b && IsCaretMove(b->Command));
     } else {
         FCore.SetKeySelecting(false);
     }
@@ -229,172 +203,13 @@ void TREDaru::KeyDown(int key, Qt::KeyboardModifiers mods, bool autoRepeat) {
 }
 
 bool TREDaru::KeyTable(int key, Qt::KeyboardModifiers mods) {
-    const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
-    const int rows = FCore.RowCount(), vrc = FCore.VisibleRowCount();
-    TPoint caret = FCore.CaretPos();
-    switch (key) {
-    case Qt::Key_Left:
-        if (ctrl)
-            FCore.WordLeft();
-        else
-            FCore.CaretLeft();
-        FCore.ScrollToCaret();
-        return true;
-    case Qt::Key_Right:
-        if (ctrl)
-            FCore.WordRight();
-        else
-            FCore.CaretRight();
-        FCore.ScrollToCaret();
-        return true;
-    case Qt::Key_Up:
-        if (caret.Y == FCore.TopRow() && FCore.TopRow() > 0) {
-            VScroll(sbLineUp, 0, true);
-            caret = FCore.CaretPos();
-            FCore.PutCaret({caret.X, caret.Y - 1});
-            FCore.ScrollToCaret();
-            UpdateCaret();
-        } else if (caret.Y > 0) {
-            FCore.PutCaret({caret.X, caret.Y - 1});
-            FCore.ScrollToCaret();
-        }
-        return true;
-    case Qt::Key_Down: {
-        const bool free = FCore.HasOption(aoFreeCaret);
-        if (caret.Y >= FCore.TopRow() + vrc - 2 && (caret.Y < rows - 2 || free)) {
-            VScroll(sbLineDown, 0, true);
-            caret = FCore.CaretPos();
-            FCore.PutCaret({caret.X, caret.Y + 1});
-            FCore.ScrollToCaret();
-        } else if (caret.Y < rows - 1 || free) {
-            FCore.PutCaret({caret.X, caret.Y + 1});
-            FCore.ScrollToCaret();
-        }
-        return true;
-    }
-    case Qt::Key_PageUp:
-        if (FCore.TopRow() > 0 || caret.Y > 0) {
-            FCore.SetTopRow(std::max(0, FCore.TopRow() - vrc));
-            FCore.PutCaret({caret.X, std::max(0, caret.Y - vrc)});
-            Paint();
-            FCore.ScrollToCaret();
-        }
-        return true;
-    case Qt::Key_PageDown:
-        if (rows - FCore.TopRow() > 0 && caret.Y < rows - 1) {
-            int y = caret.Y + vrc, top = FCore.TopRow() + vrc;
-            if (!FCore.HasOption(aoFreeCaret)) {
-                y = std::min(y, rows - 1);
-                top = std::max(0, std::min(top, rows - vrc));
-            }
-            FCore.SetTopRow(top);
-            FCore.PutCaret({caret.X, y});
-            Paint();
-            FCore.ScrollToCaret();
-        }
-        return true;
-    case Qt::Key_Home:
-        if (ctrl)
-            FCore.PutCaret({FCore.RowAttr(0).Indent, 0});
-        else
-            FCore.PutCaret({caret.Y < rows ? int(FCore.RowAttr(caret.Y).Indent) : 0, caret.Y});
-        if (FCore.LeftCol() > 0) {
-            FCore.SetLeftCol(0);
-            Paint();
-        }
-        FCore.ScrollToCaret();
-        return true;
-    case Qt::Key_End:
-        if (ctrl) {
-            const int last = rows - 1;
-            FCore.PutCaret({int(FCore.DisplayText(last).size()), last});
-        } else {
-            if (caret.Y >= rows) return false;
-            FCore.CaretEnd();
-        }
-        FCore.ScrollToCaret();
-        return true;
-    case Qt::Key_Insert:
-        if (shift)
-            Paste();
-        else if (ctrl)
-            Copy();
-        else
-            FCore.SetInsertMode(!FCore.InsertMode());
-        UpdateCaret();
-        if (FCore.OnStatusChange) FCore.OnStatusChange();
-        return true;
-    case Qt::Key_Clear:
-        FCore.SetInsertMode(!FCore.InsertMode());
-        return true;
-    case Qt::Key_Delete:
-        if (ctrl) return true;
-        if (FCore.ReadOnly()) return false;
-        if (!FCore.SelArea().HasSel() && !FCore.SelArea().HasRowSel() && caret.Y >= rows) return false;
-        DeleteKey(shift);
-        return true;
-    case Qt::Key_Backspace:
-        if (!ctrl) return true;
-        if (FCore.ReadOnly()) return false;
-        Unindent();
-        return true;
-    default:
-        if (key == Qt::Key_Shift || key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_9) ||
-            (key >= Qt::Key_A && key <= Qt::Key_Z) || (key > 0x20 && key < 0x7F) ||
-            (key >= Qt::Key_exclamdown && key <= Qt::Key_ydiaeresis))
-            FCore.SetKeySelecting(false);
-        return true;
-    }
-}
-
-void TREDaru::DeleteKey(bool shift) {
-    TSelArea& sel = FCore.SelArea();
-    if (sel.HasSel() || sel.HasRowSel()) {
-        const TUndoGroup group(FCore);
-        if (shift) FCore.CopyToClipboard();
-        FCore.DeleteSelection();
-    } else {
-        const TPoint caret = FCore.CaretPos();
-        const std::string d = FCore.DisplayText(caret.Y);
-        if (caret.X >= 0 && caret.X < int(d.size())) {
-            const TUndoGroup group(FCore);
-            const std::string& text = FCore.Rows(caret.Y);
-            const int t = std::max(0, FCore.CaretPosToTextPos(caret));
-            if (t < int(text.size())) {
-                const bool wide = caret.X >= FCore.RowAttr(caret.Y).Indent &&
-                                  cp932::ByteTypeAt(d, std::size_t(caret.X)) == cp932::ByteType::Lead;
-                const int n = std::min<int>(wide ? 2 : 1, int(text.size()) - t);
-                std::string s = text;
-                s.erase(std::size_t(t), std::size_t(n));
-                FCore.SetRow(caret.Y, s);
-                if (FCore.Rows(caret.Y) == s) {
-                    if (FCore.RowAttr(caret.Y).ColAttr)
-                        FCore.ColAttr(caret.Y).Remove(std::size_t(t), std::size_t(n));
-                    FCore.BlkAttr().BytesDeleted(caret.Y, t, n);
-                }
-                FCore.MarkDirty(caret.Y);
-                FCore.FoldRow(caret.Y);
-            }
-        }
-    }
-    UpdateCaret();
-    FCore.RepaintDirtyRows();
-}
-
-void TREDaru::Unindent() {
-    const TPoint caret = FCore.CaretPos();
-    if (!FCore.HasOption(aoAutoFormat) || caret == TPoint{0, 0} || caret.Y >= FCore.RowCount() ||
-        FCore.CaretPosToTextPos(caret) > 0)
-        return;
-    const TUndoGroup group(FCore);
-    const TRowAttr old = FCore.RowAttr(caret.Y);
-    TRowAttr& a = FCore.RowAttr(caret.Y);
-    a.Indent = std::int16_t(std::max(0, a.Indent - FCore.TabSize()));
-    a.Dirty = 1;
-    FCore.RecordAttrChange(caret.Y, old);
-    FCore.PutCaret({a.Indent, caret.Y});
-    FCore.RepaintDirtyRows();
-    FCore.ScrollToCaret();
+    if (const TKeyBinding* b = FindKeyBinding(key, mods)) return FCore.RunKeyCommand(b->Command);
+    // A key that types a character ends a Shift selection.
+    if (key == Qt::Key_Shift || key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_9) ||
+        (key >= Qt::Key_A && key <= Qt::Key_Z) || (key > 0x20 && key < 0x7F) ||
+        (key >= Qt::Key_exclamdown && key <= Qt::Key_ydiaeresis))
+        FCore.SetKeySelecting(false);
+    return true;
 }
 
 // ---- Characters ----
@@ -408,13 +223,13 @@ void TREDaru::KeyChar(const QString& text, Qt::KeyboardModifiers mods) {
     FCore.SetKeySelecting(false);
     const bool ctrl = mods & Qt::ControlModifier;
     if (key == QLatin1String("\b"))
-        BackSpaceChar(mods);
+        FCore.BackSpace([this](TKeyCommand c) { KeyDown(KeyFor(c), Qt::NoModifier); });
     else if (key == QLatin1String("\t"))
-        TabChar();
+        FCore.TypeTab();
     else if (key == QLatin1String("\r"))
-        EnterChar();
+        FCore.TypeEnter();
     else if (key == QLatin1String("\x1b"))
-        EscapeChar();
+        FCore.DropSelections();
     else if (ctrl && !Composing())
         return;
     else if (!FCore.ReadOnly())
@@ -431,73 +246,6 @@ void TREDaru::InsertTyped(const QString& text) {
 void TREDaru::ReportLeftOut(std::size_t n) {
     QApplication::beep();
     if (OnCharsLeftOut) OnCharsLeftOut(n);
-}
-
-void TREDaru::BackSpaceChar(Qt::KeyboardModifiers) {
-    TSelArea& sel = FCore.SelArea();
-    if (sel.HasSel() || sel.HasRowSel()) {
-        const TUndoGroup group(FCore);
-        KeyDown(Qt::Key_Delete, Qt::NoModifier);
-        return;
-    }
-    if (FCore.CaretPos() == TPoint{0, 0}) return;
-    const TUndoGroup group(FCore);
-    KeyDown(Qt::Key_Left, Qt::NoModifier);
-    // From the start of a folded row the caret lands after the last character of the row above,
-    // where there is nothing to delete: the character before it is the one to go.
-    const TPoint c = FCore.CaretPos();
-    if (!FCore.ReadOnly() && c.Y < FCore.RowCount() && !FCore.EndsWithCR(c.Y) && c.Y + 1 < FCore.RowCount() &&
-        c.X > 0 && c.X >= int(FCore.DisplayText(c.Y).size()))
-        KeyDown(Qt::Key_Left, Qt::NoModifier);
-    KeyDown(Qt::Key_Delete, Qt::NoModifier);
-}
-
-void TREDaru::TabChar() {
-    const TUndoGroup group(FCore);
-    if (FCore.ReadOnly()) return;
-    if (FCore.HasOption(aoTabToSp)) {
-        const int ts = FCore.TabSize();
-        FCore.InsertText(std::string(std::size_t(TabSpan(FCore.CaretPos().X, ts)), ' '));
-    } else {
-        FCore.InsertText("\t");
-    }
-}
-
-void TREDaru::EnterChar() {
-    std::string indent;
-    const TPoint caret = FCore.CaretPos();
-    const bool jpn = FCore.HasOption(aoAutoJpnIndent);
-    if ((FCore.HasOption(aoAutoIndent) || jpn) && caret.Y >= 0 && caret.Y < FCore.RowCount()) {
-        const std::string& text = FCore.Rows(caret.Y);
-        const std::size_t upTo = std::size_t(std::clamp(FCore.CaretPosToTextPos(caret), 0, int(text.size())));
-        std::size_t i = 0;
-        while (i < upTo) {
-            if (text[i] == ' ' || text[i] == TAB) {
-                ++i;
-            } else if (jpn && i + 1 < upTo && text.compare(i, 2, "\x81\x40") == 0) {
-                i += 2;
-            } else {
-                break;
-            }
-        }
-        indent = text.substr(0, i);
-    }
-    if (FCore.ReadOnly()) return;
-    const bool insertMode = FCore.InsertMode();
-    const TREDaruOptions options = FCore.Options();
-    FCore.SetInsertMode(true);
-    FCore.SetOptions(options & ~aoFreeCaret);
-    const TOnExit back([&] {
-        FCore.SetInsertMode(insertMode);
-        FCore.SetOptions(options);
-    });
-    FCore.InsertText("\r" + indent);
-}
-
-void TREDaru::EscapeChar() {
-    FCore.SelArea().Collapse();
-    FCore.SelArea().ClearRowSel();
-    Paint();
 }
 
 // ---- Input method ----

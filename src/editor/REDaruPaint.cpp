@@ -210,10 +210,13 @@ void TREDaru::PaintRow(QPainter& p, int row, const QRect& paintRect) {
         p.fillRect(fill, Resolve(FCore.Color()));
         return;
     }
-    {
-        TRowAttr& a0 = FCore.RowAttr(row);
-        if (a0.WrapPos == 0) a0 = FCore.MakeRowAttr(false, 0, FCore.DefWrapPos());
-    }
+    // A record a host left unset (fold width 0) is drawn in the default look; the record stays.
+    const TREDaruCore& core = FCore;
+    const TRowAttr unsetLook = core.MakeRowAttr(false, 0, core.DefWrapPos());
+    auto look = [&]() -> const TRowAttr& {
+        const TRowAttr& a = core.RowAttr(row);
+        return a.WrapPos == 0 ? unsetLook : a;
+    };
     if (r.isEmpty()) {
         DrawLeftMargin(p, row, y, FormatRowNumber(FRowDspFmt, row + 1));
         return;
@@ -221,7 +224,7 @@ void TREDaru::PaintRow(QPainter& p, int row, const QRect& paintRect) {
 
     // The display string: indent marks, then the row with its tabs expanded.
     const std::string& text = FCore.Rows(row);
-    const int indent = std::max<int>(0, FCore.RowAttr(row).Indent);
+    const int indent = std::max<int>(0, look().Indent);
     const int tabSize = FCore.TabSize();
     const bool hasTabs = std::memchr(text.data(), TAB, text.size()) != nullptr;
     const bool endsCR = !text.empty() && text.back() == CR;
@@ -286,7 +289,7 @@ void TREDaru::PaintRow(QPainter& p, int row, const QRect& paintRect) {
     rc.y = y;
     rc.clipLeft = FTextRect.Left;
     auto setupColours = [&] {
-        const TRowAttr& a = FCore.RowAttr(row);
+        const TRowAttr& a = look();
         const QColor fg = Resolve(a.Color), bg = Resolve(a.BkColor);
         const TFontStyles fontStyle = TFontStyles(
             (FCellFontBase.bold() ? fsBold : 0) | (FCellFontBase.italic() ? fsItalic : 0) |
@@ -317,20 +320,20 @@ void TREDaru::PaintRow(QPainter& p, int row, const QRect& paintRect) {
 
     if (OnDrawLine) {
         bool defaultDraw = true;
-        const TRowAttr before = FCore.RowAttr(row);
+        const TRowAttr before = look();
         OnDrawLine(row, r, D, defaultDraw);
         if (!defaultDraw) {
             p.setClipping(false);
             return; // the row stays dirty
         }
-        const TRowAttr& after = FCore.RowAttr(row);
+        const TRowAttr& after = look();
         if (!after.SameLook(before)) {
             setupColours();
             rc.filled = isSel(0) ? rc.selText.Bg : rc.rowBg;
             p.fillRect(r, rc.filled);
         }
     }
-    const TRowAttr& attr = FCore.RowAttr(row);
+    const TRowAttr& attr = look();
     const TColAttrList* colAttr = attr.ColAttr.get();
     const TBlkAttrList& blkList = FCore.BlkAttr();
     const bool hasBlk = !blkList.Empty();
@@ -464,7 +467,7 @@ void TREDaru::PaintRow(QPainter& p, int row, const QRect& paintRect) {
             flush();
             if (b == CR) {
                 if (FViewOpt & voCr) {
-                    const QColor bg = Resolve(FCore.RowAttr(row).BkColor);
+                    const QColor bg = Resolve(attr.BkColor);
                     if (bg != FCrMarks.Background())
                         FCrMarks.Make(FMetrics.CharHeight, Resolve(FColCr), bg, Resolve(FColSelBrush));
                     p.drawPixmap(ColX(c), y, isSel(c) ? FCrMarks.Selected() : FCrMarks.Normal());

@@ -176,6 +176,16 @@ void TREDaruCore::SetCaretPos(TPoint p) {
     RepaintDirtyRows();
 }
 
+void TREDaruCore::SnapCaretOffTrail() {
+    if (FCaret.Y < 0 || FCaret.Y >= RowCount()) return;
+    std::string d;
+    DisplayText(FCaret.Y, d);
+    if (FCaret.X > 0 && FCaret.X < int(d.size()) && cp932::IsTrailByte(d, std::size_t(FCaret.X))) {
+        FCaret.X += FTrailSnapLeft ? -1 : 1;
+        FTrailSnapLeft = !FTrailSnapLeft;
+    }
+}
+
 TPoint TREDaruCore::ClampPos(TPoint p) const {
     p.Y = std::clamp(p.Y, 0, RowCount() - 1);
     const int len = IndentOf(*this, p.Y) + int(ExpandTab(Rows(p.Y), true).size());

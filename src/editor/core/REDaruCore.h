@@ -5,6 +5,7 @@
 #include "BlkAttrList.h"
 #include "Clipboard.h"
 #include "GapVector.h"
+#include "KeyCommand.h"
 #include "RowAttr.h"
 #include "SelArea.h"
 #include "Types.h"
@@ -189,12 +190,29 @@ public:
     void CaretRight();
     // The End key: caret to the row's end (on the CR of a paragraph end).
     void CaretEnd();
+    // Off the second byte of a character, where a row move or a click can leave the caret: one
+    // column, successive snaps alternating left and right.
+    void SnapCaretOffTrail();
     TPoint ClampPos(TPoint p) const;
     // Moves TopRow/LeftCol so the caret is visible, and lets the selection follow.
     void ScrollToCaret();
     // Ctrl+Left / Ctrl+Right: to the first character of the word before / after the caret.
     void WordLeft();
     void WordRight();
+    // The key commands (KeyMoves.cpp, KeyEdits.cpp). False when the command did nothing because
+    // of ReadOnly or because the caret lies below the last row: the key then ends there.
+    bool RunKeyCommand(TKeyCommand command);
+    // The typed control characters. BackSpace sends the keys it is made of through press, so
+    // that whoever watches the keys sees them.
+    void BackSpace(const std::function<void(TKeyCommand)>& press);
+    // Shift held with a key: a caret move starts a selection at the caret, unless one is being
+    // extended already.
+    void ShiftKey(bool caretMove);
+    void TypeTab();
+    // A paragraph end followed by the auto-indent: the leading blanks of the row up to the caret.
+    void TypeEnter();
+    // Escape: neither a character nor a row selection is left.
+    void DropSelections();
     void UpdateCaret() { FView->UpdateCaret(); }
     void RepaintDirtyRows() {
         if (!FUpdateLock)
@@ -295,6 +313,19 @@ private:
     // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
     // paste), and the caret position of a byte offset counted from the start of a row.
     void InsertRowQuiet(int index, std::string s, TRowAttr attr);
+    // Key commands.
+    void RowUp();
+    void RowDown();
+    void PageUp();
+    void PageDown();
+    void RowStart(bool ofDocument);
+    bool RowEndKey(bool ofDocument);
+    // The Insert key: the insert mode toggled, or with Shift a paste, with Ctrl a copy.
+    void InsertKey(TKeyCommand command);
+    bool DeleteKey(bool cut);
+    bool Unindent();
+    // One row of the view up or down, the caret left where it is.
+    void ScrollRows(int delta);
     TPoint CaretAtOffset(int row, std::size_t offset) const;
 
     GapVector<std::string> FRows;

@@ -2,6 +2,8 @@
 // and the input method's preedit and commit.
 #include "WidgetFixture.h"
 
+#include <editor/KeyBindings.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -20,6 +22,39 @@ protected:
         ed->UpdateCaret();
     }
 };
+
+TEST(WidgetKeyBindings, EveryEntryIsReachableAndTheFirstHeldOneWins) {
+    const auto table = KeyBindings();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(table[j].Key == table[i].Key && (table[i].Held & table[j].Held) == table[j].Held)
+                << "entry " << i << " is hidden by entry " << j;
+    const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        TKeyCommand command;
+    } cases[] = {
+        {Qt::Key_Left, both, TKeyCommand::WordLeft},
+        {Qt::Key_Left, Qt::ShiftModifier, TKeyCommand::CaretLeft},
+        {Qt::Key_Home, Qt::AltModifier, TKeyCommand::RowStart},
+        {Qt::Key_End, Qt::KeypadModifier | Qt::ControlModifier, TKeyCommand::DocumentEnd},
+        {Qt::Key_Insert, both, TKeyCommand::Paste},
+        {Qt::Key_Delete, both, TKeyCommand::None},
+        {Qt::Key_Delete, Qt::ShiftModifier, TKeyCommand::CutOrDelete},
+        {Qt::Key_Backspace, Qt::ShiftModifier, TKeyCommand::None},
+        {Qt::Key_Backspace, both, TKeyCommand::Unindent},
+    };
+    for (const auto& c : cases) {
+        const TKeyBinding* b = FindKeyBinding(c.key, c.mods);
+        ASSERT_NE(b, nullptr) << c.key;
+        EXPECT_EQ(b->Command, c.command) << c.key << " " << c.mods.toInt();
+    }
+    EXPECT_EQ(FindKeyBinding(Qt::Key_A, Qt::ControlModifier), nullptr);
+    // BackSpace is sent on as these two keys.
+    EXPECT_EQ(KeyFor(TKeyCommand::CaretLeft), Qt::Key_Left);
+    EXPECT_EQ(KeyFor(TKeyCommand::Delete), Qt::Key_Delete);
+}
 
 TEST_F(WidgetKeys, ShiftArrowsSelectFromTheCaretAndAReleasedShiftStartsAnew) {
     Rows("abcdefgh");

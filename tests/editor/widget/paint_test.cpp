@@ -269,6 +269,23 @@ TEST_F(WidgetPaint, DrawLineChangesShowInTheSamePaint) {
         img.save(QString::fromLocal8Bit(out) + QStringLiteral("/drawline.png"));
 }
 
+TEST_F(WidgetPaint, ARecordNeverSetPaintsInTheDefaultLookAndIsLeftAsItIs) {
+    Rows("ab\r|cd\r|ef");
+    TRowAttr& unset = core().RowAttr(1);
+    unset = TRowAttr(); // black on black, fold width 0
+    unset.Indent = 2;
+    const std::string rows = Describe(core());
+    std::vector<TRowAttr> before;
+    for (int r = 0; r < core().RowCount(); ++r)
+        before.push_back(core().RowAttr(r));
+    const QImage img = Grab();
+    EXPECT_EQ(Describe(core()), rows);
+    for (int r = 0; r < core().RowCount(); ++r)
+        EXPECT_TRUE(core().RowAttr(r).SameLook(before[std::size_t(r)])) << "row " << r;
+    EXPECT_EQ(Share(img, Cells(1, 4, 3), kWhite), 1.0);
+    EXPECT_TRUE(InkIs(img, Cells(1, 0, 2), kWhite, kBlack));
+}
+
 TEST_F(WidgetPaint, RowsLeftToTheHostStayDirty) {
     Rows("ab\r|cd");
     core().MarkDirty(1);

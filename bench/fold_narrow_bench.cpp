@@ -5,21 +5,16 @@
 #include <editor/core/REDaruCore.h>
 #include <editor/core/UndoGroup.h>
 
+#include "ProcessCpu.h"
+
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <random>
 #include <string>
 
 using namespace kolm;
 
 namespace {
-
-double ProcessSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // The kinds of line, by benchmark argument.
 const char* const KindNames[] = {"letters", "open bracket", "small kana", "full stop", "lead bytes", "mix"};
@@ -84,9 +79,9 @@ void BM_LoadHostileLine(benchmark::State& state) {
     for (auto _ : state) {
         TREDaruCore ed;
         Configure(ed, width, calls);
-        const double c0 = ProcessSeconds();
+        const double c0 = bench::ProcessCpuSeconds();
         ed.LoadFromBytes(line, lfFold);
-        cpu += ProcessSeconds() - c0;
+        cpu += bench::ProcessCpuSeconds() - c0;
         rows = ed.RowCount();
     }
     benchmark::DoNotOptimize(calls);
@@ -113,13 +108,13 @@ void BM_TypeInHostileLine(benchmark::State& state) {
     const int row = ed.RowCount() / 2;
     double cpu = 0;
     for (auto _ : state) {
-        const double c0 = ProcessSeconds();
+        const double c0 = bench::ProcessCpuSeconds();
         TUndoGroup group(ed);
         std::string s = line.substr(0, 2);
         s += ed.Rows(row);
         ed.PutRow(row, s, false);
         ed.FoldRow(row);
-        cpu += ProcessSeconds() - c0;
+        cpu += bench::ProcessCpuSeconds() - c0;
         state.PauseTiming();
         ed.Undo();
         state.ResumeTiming();

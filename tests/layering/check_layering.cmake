@@ -22,6 +22,8 @@ set(KOLM_LAYERS
   # The window's logic without Qt, under its Qt halves (searchui, paraui).
   "app/text     | no  | editor/core cp932"
   "app/para     | no  | editor/core cp932"
+  "app/tools    | no  | editor/core cp932"
+  "app/toolsui  | yes | app/tools editor editor/core cp932 platform"
   "app          | yes | app/text app/para editor editor/core cp932 platform insert dictionary print options"
 )
 

@@ -1,5 +1,6 @@
 // The conversion frame: the selection's range, the size check, and the rewrite paragraph by
 // paragraph from the bottom, so the rows above a paragraph keep their indexes while it re-folds.
+// A paragraph whose length stays keeps its rows, so its undo records are the rows that changed.
 #include "Conversions.h"
 
 #include <cp932/KanaWidth.h>
@@ -161,9 +162,20 @@ void RunConversion(TREDaruCore& ed, IConvertUi& ui, TConversion conversion) {
         converted.insert(0, joined, 0, start);
         converted.append(joined, end, std::string::npos);
         const int rowsBefore = ed.RowCount();
-        ed.SetRow(p->First, converted);
-        for (int y = p->Last; y > p->First; --y)
-            ed.DeleteRow(p->First + 1);
+        if (converted.size() == joined.size()) {
+            // Every character kept its length: the rows keep their bounds, and only the rows that
+            // changed are rewritten (and recorded).
+            std::size_t at = 0;
+            for (int y = p->First; y <= p->Last; ++y) {
+                const std::size_t n = ed.Rows(y).size();
+                if (ed.Rows(y).compare(0, n, converted, at, n) != 0) ed.SetRow(y, converted.substr(at, n));
+                at += n;
+            }
+        } else {
+            ed.SetRow(p->First, converted);
+            for (int y = p->Last; y > p->First; --y)
+                ed.DeleteRow(p->First + 1);
+        }
         ed.FoldRow(p->First);
         if (p != pieces.rbegin()) caretRow += ed.RowCount() - rowsBefore;
     }

@@ -137,6 +137,20 @@ TEST_F(CommandsTest, ConversionsRunFromTheirActionsAsOneUndoStep) {
     EXPECT_EQ(Form->Core().Text(), "ab\tc");
 }
 
+TEST_F(CommandsTest, AConversionTooLargeSaysSoAndChangesNothing) {
+    Make();
+    Text(std::string(65537, 'a'));
+    Dialogs->Messages.clear();
+    Trigger("C_HanToZen");
+    ASSERT_EQ(Dialogs->Messages.size(), 1u);
+    EXPECT_EQ(Dialogs->Messages[0], QStringLiteral("処理の対象文字列の範囲が大きすぎます。\n"
+                                                   "選択範囲を半角 65,536 文字以内にしてください。"));
+    EXPECT_EQ(Form->Core().Text(), std::string(65537, 'a'));
+    EXPECT_TRUE(Form->Core().SelArea().HasRowSel());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(Form->Core().UpdateLocked());
+}
+
 // Every command is connected once: the window's own connections and the command objects' would
 // otherwise both run it.
 TEST_F(CommandsTest, EachTriggerRunsItsCommandOnce) {

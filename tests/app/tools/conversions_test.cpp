@@ -135,6 +135,17 @@ TEST(Conversion, KanaMarksJoinOverAFoldAndOtherCodesStay) {
     EXPECT_EQ(ed.Text(), "\xED\x40\x83\x4B\r\n\x81");
 }
 
+TEST(Conversion, ACharacterSplitOverTwoRowsIsOneCharacter) {
+    // A lead byte ends a row and its trail (an ASCII letter's byte) starts the next.
+    for (const TConversion c : {TConversion::Upper, TConversion::Lower, TConversion::HanToZen}) {
+        TREDaruCore ed;
+        SetRows(ed, "\x83|\x61\x83|\x41");
+        TFakeUi ui;
+        RunConversion(ed, ui, c);
+        EXPECT_EQ(ed.Text(), "\x83\x61\x83\x41") << int(c);
+    }
+}
+
 // Random documents, folded, with random selections: each conversion is one undo step back to
 // exactly the rows and records it started from.
 TEST(Conversion, OneUndoRestoresEveryByteAndRecord) {

@@ -2,7 +2,8 @@
 // window's own handlers, its open command, its resize path and its menu commands. Opening with
 // folding at 70 columns, re-folding to 40 by resizing the window (recorded, after a typed
 // character), the fold-mode switch, the paragraph commands, the longest stall of the event loop
-// while the window is resized, and the memory of the window and of the formatter.
+// while the window is resized, the character conversions, and the memory of the window, of a
+// whole-document conversion and of the formatter.
 #include <app/paraui/EditCommands.h>
 #include <app/window/FormMain.h>
 
@@ -281,6 +282,54 @@ void BM_WindowResizeEventGap(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowResizeEventGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// A conversion of a selection of at most 65,536 bytes (in paragraph form) from the middle of the
+// sample, from the menu: full-width, which doubles every ASCII byte and re-folds what it changed.
+void BM_WindowConvertMidDocument(benchmark::State& state) {
+    std::unique_ptr<TWindow> win;
+    kolm::bench::TProcessCpu cpu(state);
+    double bytes = 0;
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = OpenSample();
+        TREDaruCore& ed = win->Form->Core();
+        const int first = ed.RowCount() / 2;
+        int last = first;
+        std::size_t size = 0;
+        while (last + 1 < ed.RowCount() && size + ed.Rows(last).size() + 1 <= 65536) {
+            size += ed.Rows(last).size() + (ed.EndsWithCR(last) ? 1 : 0);
+            ++last;
+        }
+        bytes = double(size);
+        ed.SelArea().SetAnchorPos(ed.TextPosToCaretPos({0, first}));
+        ed.SelArea().SetActivePos(ed.TextPosToCaretPos({0, last}));
+        ed.SetCaretPos(ed.SelArea().ActivePos);
+        ed.UpdateSelState();
+        cpu.Resume();
+        win->Trigger("C_HanToZen");
+    }
+    cpu.Report();
+    state.counters["selected_bytes"] = bytes;
+    Report(state, *win);
+}
+BENCHMARK(BM_WindowConvertMidDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The whole sample upper-cased from the menu, nothing selected.
+void BM_WindowUpperCaseWholeDocument(benchmark::State& state) {
+    std::unique_ptr<TWindow> win;
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = OpenSample();
+        cpu.Resume();
+        win->Trigger("C_Upper");
+    }
+    cpu.Report();
+    Report(state, *win);
+}
+BENCHMARK(BM_WindowUpperCaseWholeDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // ---- Memory, measured in fresh processes so that no memory freed by an earlier benchmark is reused ----
 
 long StatusKiB(const char* key) {
@@ -378,6 +427,57 @@ void BM_WindowMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The child's part (run when KOLM_CONVERT_MEMORY_FD is set): the resident set with the sample open,
+// and the peak while the whole document is upper-cased. Figures in KiB.
+void MeasureConvertMemory(int fd) {
+    long figures[2] = {};
+    {
+        Widths();
+        TWindow win;
+        win.ResizeTo(Widths().At70);
+        win.Open();
+        figures[0] = StatusKiB("VmRSS");
+        ResetPeak();
+        win.Trigger("C_Upper");
+        figures[1] = StatusKiB("VmHWM");
+    }
+    (void)!::write(fd, figures, sizeof figures);
+}
+
+// The peak of a whole-document case conversion, as a multiple of the file size: of the whole
+// process, and above the open document.
+void BM_WindowUpperCaseMemory(benchmark::State& state) {
+    long figures[2] = {};
+    for (auto _ : state) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            state.SkipWithError("pipe failed");
+            return;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            ::setenv("KOLM_CONVERT_MEMORY_FD", std::to_string(fds[1]).c_str(), 1);
+            ::execl("/proc/self/exe", "window_bench", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        const bool got = ::read(fds[0], figures, sizeof figures) == sizeof figures;
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!got) {
+            state.SkipWithError("the measuring process did not report");
+            return;
+        }
+    }
+    const auto perFile = [](long kib) { return double(kib) * 1024.0 / kSampleBytes; };
+    state.counters["open_per_file"] = perFile(figures[0]);
+    state.counters["convert_peak_per_file"] = perFile(figures[1]);
+    state.counters["convert_peak_above_open_per_file"] = perFile(figures[1] - figures[0]);
+}
+BENCHMARK(BM_WindowUpperCaseMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // The program's formatter on the sample: peak memory and the CPU of the whole process.
 void BM_FormatPeakMemory(benchmark::State& state) {
     const std::string out = std::string(KOLM_SAMPLE) + ".formatted";
@@ -411,6 +511,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (const char* fd = std::getenv("KOLM_WINDOW_MEMORY_FD")) {
         MeasureWindowMemory(std::atoi(fd));
+        return 0;
+    }
+    if (const char* fd = std::getenv("KOLM_CONVERT_MEMORY_FD")) {
+        MeasureConvertMemory(std::atoi(fd));
         return 0;
     }
     benchmark::Initialize(&argc, argv);

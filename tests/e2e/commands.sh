@@ -178,6 +178,17 @@ answer Return
 cmd LineCrLfDel alt+t l d
 ok
 
+# ---- Tools: character conversions (no boxes) ----
+cmd C_HanToZen alt+t n b
+cmd C_ZenToHan alt+t n a
+cmd C_HiraToKata alt+t n c
+cmd C_KataToHira alt+t n d
+cmd C_HanKanaToZen alt+t n k
+cmd C_Upper alt+t n u
+cmd C_Lower alt+t n l
+cmd C_TabToSpace alt+t n t
+ok
+
 # ---- Insert, Help ----
 cmd InsertFromFile alt+i f
 answer Escape

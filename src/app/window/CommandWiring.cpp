@@ -12,6 +12,7 @@
 #include <app/paraui/EditorInput.h>
 #include <app/searchui/HighlightBinding.h>
 #include <app/searchui/SearchCommands.h>
+#include <app/toolsui/ConvertCommands.h>
 
 namespace kolm::window {
 
@@ -26,6 +27,7 @@ void TFormMain::CreateCommands() {
     ui.OnCharactersLeftOut = [this](std::size_t n) { FPanels->SetText(0, LeftOutText(n)); };
 
     FSearch = new TSearchCommands(*FEditor, *FDialogs, this);
+    FConvert = new toolsui::TConvertCommands(*FEditor, *FDialogs, this, this);
 }
 
 void TFormMain::ApplyCommandSettings() {
@@ -68,6 +70,8 @@ void TFormMain::ConnectCommandObjects() {
             &TSearchCommands::SearchReplace1);
     connect(FSearch, &TSearchCommands::findNextAvailable, this,
             [this](bool on) { FActions->SetEnabled("SearchFindNext1", on); });
+
+    FConvert->Connect([this](const std::string& name) { return FActions->Action(name); });
 
     paraui::InstallEditorHooks(*FEditor);
     // After the window's own editor handlers: the binding keeps and calls them.

@@ -33,6 +33,9 @@ class QToolBar;
 namespace kolm {
 class TSearchCommands;
 class THighlightBinding;
+namespace toolsui {
+class TConvertCommands;
+}
 namespace paraui {
 class TEditCommands;
 }
@@ -203,6 +206,7 @@ private:
     // Children of the window.
     paraui::TEditCommands* FCmds = nullptr;
     TSearchCommands* FSearch = nullptr;
+    toolsui::TConvertCommands* FConvert = nullptr;
     THighlightBinding* FHighlight = nullptr;
 
     // The state fields of the window.

@@ -80,8 +80,9 @@ TEST_F(ActionsTest, CommandsNotBuiltYetStayDisabledAndSaySo) {
         EXPECT_EQ(act->statusTip().isEmpty(), false);
     }
     // Submenus and items whose commands are none of them built.
-    for (const char* sub : {"ToolCount", "ToolConvert", "W1"})
+    for (const char* sub : {"ToolCount", "W1"})
         EXPECT_FALSE(f.Actions().Item(sub)->isEnabled()) << sub;
+    EXPECT_TRUE(f.Actions().Item("ToolConvert")->isEnabled());
 }
 
 TEST_F(ActionsTest, CommandsFollowTheDocumentTheSelectionAndUndo) {

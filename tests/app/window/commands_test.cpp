@@ -62,9 +62,9 @@ protected:
 
 // Names the empty document disables; the ones marked later are not built yet and stay disabled.
 const char* const kDocumentActions[] = {"SearchFind1", "SearchReplace1", "EditSelectAll1", "EditJump1"};
-const char* const kDocumentItems[] = {"ToolLine", "A3", "B3", "D3"};
+const char* const kDocumentItems[] = {"ToolLine", "A3", "B3", "D3", "ToolConvert"};
 const char* const kNotBuiltYet[] = {"ToolSpell", "ToolEngToJap", "ToolJapToEng"};
-const char* const kNotBuiltItems[] = {"ToolCount", "ToolConvert", "W1"};
+const char* const kNotBuiltItems[] = {"ToolCount", "W1"};
 
 TEST_F(CommandsTest, AtStartTheDesignedCommandsAreDisabled) {
     TFormMain& f = Make();
@@ -123,6 +123,32 @@ TEST_F(CommandsTest, TheSelectionSwitchesCutCopyAndDelete) {
     Select({1, 0}, {1, 0});
     for (const char* a : {"EditCut1", "EditCopy1", "EditDelete1", "EditDeleteElse1"})
         EXPECT_FALSE(Act(a)->isEnabled()) << a;
+}
+
+TEST_F(CommandsTest, ConversionsRunFromTheirActionsAsOneUndoStep) {
+    Make();
+    Text("ab\tc");
+    Trigger("C_Upper");
+    EXPECT_EQ(Form->Core().Text(), "AB\tC");
+    Trigger("C_TabToSpace");
+    EXPECT_EQ(Form->Core().Text(), "AB" + std::string(std::size_t(Form->Core().TabSize() - 2), ' ') + "C");
+    Trigger("EditUndo1");
+    Trigger("EditUndo1");
+    EXPECT_EQ(Form->Core().Text(), "ab\tc");
+}
+
+TEST_F(CommandsTest, AConversionTooLargeSaysSoAndChangesNothing) {
+    Make();
+    Text(std::string(65537, 'a'));
+    Dialogs->Messages.clear();
+    Trigger("C_HanToZen");
+    ASSERT_EQ(Dialogs->Messages.size(), 1u);
+    EXPECT_EQ(Dialogs->Messages[0], QStringLiteral("処理の対象文字列の範囲が大きすぎます。\n"
+                                                   "選択範囲を半角 65,536 文字以内にしてください。"));
+    EXPECT_EQ(Form->Core().Text(), std::string(65537, 'a'));
+    EXPECT_TRUE(Form->Core().SelArea().HasRowSel());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(Form->Core().UpdateLocked());
 }
 
 // Every command is connected once: the window's own connections and the command objects' would

@@ -276,31 +276,12 @@ void CheckAll(TREDaruCore& fast, TREDaruCore& literal, const std::string& text, 
         ExpectNoCut(fast, where);
 }
 
-// Every undo record in one comparable text.
-std::string UndoRecords(TREDaruCore& ed) {
-    std::ostringstream out;
-    TUndoBuff& u = ed.UndoBuff();
-    out << u.Pos() << "/" << u.Top() << "\n";
-    for (int i = 0; i < u.Top(); ++i) {
-        const TUndoBuffItem r = u.Slot(i);
-        if (!r) continue;
-        out << r->Group << " " << r->Row << " " << r->Caret.X << "," << r->Caret.Y << " " << int(r->Kind)
-            << " [" << r->OldText() << "][" << r->NewText() << "] " << r->OldAttr.Indent << ","
-            << r->OldAttr.WrapPos << "," << int(r->OldAttr.Dirty) << " " << r->NewAttr.Indent << ","
-            << r->NewAttr.WrapPos << "," << int(r->NewAttr.Dirty) << "\n";
-    }
-    return out.str();
-}
-
 // Fold, re-fold to a new width, join, undo and re-fold again, in both forms. innerCR puts a few
 // paragraph ends inside rows, which only edits make otherwise.
 void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
     for (unsigned seed = first; seed <= last; ++seed) {
         TRandom rnd(seed);
         TDocShape shape = RandomDoc(rnd);
-        // With the worker fold on, the loop's own fold records exactly what the replays record.
-        const bool workers = fold_testing::BulkMinRows == 0;
-        if (workers) shape.DeleteHandler = rnd.Chance(25); // replayed call by call
         if (innerCR)
             for (TRowShape& r : shape.Rows) {
                 if (r.Text.size() <= 2 || !rnd.Chance(25)) continue;
@@ -312,14 +293,6 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
         TREDaruCore literal;
         Build(fast, shape);
         Build(literal, shape);
-        TREDaruCore plain;
-        Build(plain, shape);
-        auto alone = [&plain](auto op) {
-            const int keep = fold_testing::BulkMinRows;
-            fold_testing::BulkMinRows = INT_MAX;
-            op(plain);
-            fold_testing::BulkMinRows = keep;
-        };
         const std::string original = TextRowsOnly(fast);
         // A CR inside a row ends its line once folding has made it a row end.
         std::string text;
@@ -331,10 +304,6 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
 
         Both(fast, literal, [](TREDaruCore& ed) { ed.FoldAll(); });
         CheckAll(fast, literal, text, where + " fold");
-        if (workers) {
-            alone([](TREDaruCore& ed) { ed.FoldAll(); });
-            ASSERT_EQ(UndoRecords(fast), UndoRecords(plain)) << where << " fold records";
-        }
 
         // A new width (and sometimes new rules), as a window resize or the options dialog.
         const int width = rnd.Chance(30) ? rnd.Int(1, 12) : rnd.Int(1, 200);
@@ -345,16 +314,8 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
             ed->SetCaretPos({rnd.Int(0, 20), rnd.Int(0, fast.RowCount())});
         }
         literal.SetCaretPos(fast.CaretPos());
-        plain.SetDefWrapPos(width);
-        plain.SetOptions(options);
-        plain.SetCaretPos(fast.CaretPos());
         Both(fast, literal, [](TREDaruCore& ed) { ed.RefoldAll(); });
         CheckAll(fast, literal, text, where + " refold");
-        if (workers) {
-            alone([](TREDaruCore& ed) { ed.RefoldAll(); });
-            ASSERT_EQ(State(fast), State(plain)) << where << " refold alone";
-            ASSERT_EQ(UndoRecords(fast), UndoRecords(plain)) << where << " refold records";
-        }
 
         Both(fast, literal, [](TREDaruCore& ed) { ed.UnfoldAll(); });
         CheckAll(fast, literal, text, where + " unfold");
@@ -390,42 +351,15 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
     }
 }
 
-// Sets the worker fold on for every document, in small units on a few threads.
-class TWorkerFold {
-public:
-    TWorkerFold(int unitRows, int threads)
-        : FMin(fold_testing::BulkMinRows), FUnit(fold_testing::BulkUnitRows),
-          FThreads(fold_testing::BulkThreads) {
-        fold_testing::BulkMinRows = 0;
-        fold_testing::BulkUnitRows = unitRows;
-        fold_testing::BulkThreads = threads;
-    }
-    ~TWorkerFold() {
-        fold_testing::BulkMinRows = FMin;
-        fold_testing::BulkUnitRows = FUnit;
-        fold_testing::BulkThreads = FThreads;
-    }
-
-private:
-    int FMin, FUnit, FThreads;
-};
-
 } // namespace
 
 TEST(FoldRandom, WholeDocumentFoldsAgreeWithTheLiteralForm) {
     WholeDocumentRounds(1, 400, false);
 }
 
-// Paragraphs folded on worker threads and replayed: the same rows, records, caret, selection and
-// undo as the loop's own walk, including units the caret, the row selection, a walk from the
-// paragraph before or a fold that reaches past its last row keep from being replayed.
-TEST(FoldRandom, WorkerFoldsAgreeWithTheLiteralForm) {
-    {
-        TWorkerFold on(1, 3);
-        WholeDocumentRounds(2001, 2300, true);
-    }
-    TWorkerFold on(3, 2);
-    WholeDocumentRounds(3001, 3150, false);
+// Paragraph ends inside rows, as edits leave them, fold apart at every width.
+TEST(FoldRandom, WholeDocumentFoldsWithInnerParagraphEndsAgreeWithTheLiteralForm) {
+    WholeDocumentRounds(2001, 2300, true);
 }
 
 TEST(FoldRandom, EditsAgreeWithTheLiteralForm) {

@@ -756,3 +756,83 @@ TEST(FoldRandom, RowsWithNoLegalBreakFoldInStepsLinearInTheirLength) {
         }
     }
 }
+
+// A window's configuration: change handlers assigned, and a handler told of each removed row that
+// rewrites a row further on with SetRow. Folding, re-folding, a fold-mode switch and typing leave
+// the same rows as the literal loop, and a fold keeps the handler's edits. Small documents and
+// large ones, with and without the change handlers.
+TEST(FoldRandom, FoldsWithHandlersThatEditRowsAgreeWithTheLiteralForm) {
+    struct TCase {
+        unsigned First, Last;
+        int Paragraphs; // 0: the random document as it is
+        bool ChangeHandlers;
+    };
+    long total = 0;
+    for (const TCase& c :
+         {TCase{6001, 6200, 0, true}, TCase{6301, 6302, 2500, true}, TCase{6401, 6402, 2500, false}}) {
+        for (unsigned seed = c.First; seed <= c.Last; ++seed) {
+            TRandom rnd(seed);
+            TDocShape shape = RandomDoc(rnd);
+            const TRowShape end = shape.Rows.back();
+            shape.Rows.pop_back();
+            while (int(shape.Rows.size()) < c.Paragraphs) {
+                shape.Rows.push_back(shape.Rows[std::size_t(rnd.Int(0, int(shape.Rows.size()) - 1))]);
+                shape.Rows.back().WrapPos = rnd.Int(4, 16);
+            }
+            shape.Rows.push_back(end);
+            shape.Handlers = c.ChangeHandlers;
+            shape.WordBreakHandler = false;
+            TREDaruCore fast;
+            TREDaruCore literal;
+            Build(fast, shape);
+            Build(literal, shape);
+            const std::string text = fast.Text();
+            const auto marks = [](const std::string& t) { return std::count(t.begin(), t.end(), '#'); };
+            long edits = 0;
+            // Marks the row 40 rows on, while it is short.
+            const auto mark = [](TREDaruCore& ed, int index) {
+                const int row = index + 40;
+                if (row >= ed.RowCount() || ed.Rows(row).size() >= 60) return false;
+                ed.SetRow(row, "#" + ed.Rows(row));
+                return true;
+            };
+            fast.OnLineDelete = [&fast, &edits, mark](int index) { edits += mark(fast, index); };
+            literal.OnLineDelete = [&literal, mark](int index) { mark(literal, index); };
+            const std::string where = "seed " + std::to_string(seed);
+            Both(fast, literal, [](TREDaruCore& ed) { ed.FoldAll(); });
+            ASSERT_EQ(State(fast), State(literal)) << where << " fold";
+
+            const int width = rnd.Int(1, 120);
+            const TPoint caret{rnd.Int(0, 20), rnd.Int(0, fast.RowCount())};
+            for (TREDaruCore* ed : {&fast, &literal}) {
+                ed->SetDefWrapPos(width);
+                ed->SetCaretPos(caret);
+            }
+            Both(fast, literal, [](TREDaruCore& ed) { ed.RefoldAll(); });
+            ASSERT_EQ(State(fast), State(literal)) << where << " refold";
+            // Joining rows away, the fold-mode switch drops marks on rows already joined.
+            ASSERT_EQ(marks(fast.Text()), marks(text) + edits) << where << " edits kept";
+            total += edits;
+
+            Both(fast, literal, [](TREDaruCore& ed) {
+                ed.UnfoldAll();
+                ed.RefoldAll();
+            });
+            ASSERT_EQ(State(fast), State(literal)) << where << " unfold and fold";
+
+            const int row = rnd.Int(0, fast.RowCount() - 1);
+            std::string typed = InsertionText(rnd, 6);
+            typed.erase(std::remove(typed.begin(), typed.end(), '#'), typed.end());
+            Both(fast, literal, [&](TREDaruCore& ed) {
+                TUndoGroup group(ed);
+                std::string s = ed.Rows(row);
+                s.insert(cp932::CharStartAt(s, s.size() / 2), typed);
+                ed.PutRow(row, s, false);
+                ed.FoldRow(row);
+            });
+            ASSERT_EQ(State(fast), State(literal)) << where << " typing";
+            ASSERT_NO_THROW(fast.CheckInvariants()) << where;
+        }
+    }
+    EXPECT_GT(total, 0);
+}

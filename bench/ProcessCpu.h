@@ -1,6 +1,7 @@
 // Whole-process CPU time over a benchmark's timed region, reported as the counter "proc_cpu_s" (seconds
 // per iteration) beside the library's own CPU column, which counts only the thread that runs the
-// benchmark. Work on other threads (a fold spread over worker threads) shows in the counter alone.
+// benchmark. Work on other threads (the toolkit's own, the sort keys of many paragraphs) shows in the
+// counter alone.
 #pragma once
 
 #include <benchmark/benchmark.h>

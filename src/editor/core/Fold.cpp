@@ -15,8 +15,6 @@
 //   paragraph end); the loop remembers such runs of steps and later walks jump over them.
 #include "FoldInternal.h"
 
-#include "FoldBulk.h"
-#include "FoldLog.h"
 #include "UndoGroup.h"
 #include "UpdateLock.h"
 
@@ -88,7 +86,6 @@ void FoldEngine::Removed(int row) {
 
 void FoldEngine::Raise(std::size_t len) {
     E.RaiseMaxRowLength(len);
-    if (E.FFoldLog) E.FFoldLog->Raise(len);
 }
 
 void FoldEngine::Settle(int row, std::uint8_t status, int dep) {
@@ -171,7 +168,7 @@ void FoldEngine::FoldRowLiteral(int i) {
     TSelArea& sel = E.FSel;
     std::string d2;
     for (;;) {
-        if (++*StepCount > fold_testing::StepLimit && fold_testing::StepLimit)
+        if (++fold_testing::Steps > fold_testing::StepLimit && fold_testing::StepLimit)
             throw std::runtime_error("folding does not end");
         const int w = Width(i);
         const int ind = Indent(i);
@@ -474,7 +471,6 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     // While not negative, row k's text is `unheld` bytes held nowhere else followed by rows
     // k..k+lag of the store joined.
     std::ptrdiff_t unheld = 0;
-    int added = 0; // rows inserted for such text, which are among the held rows
 
     auto text = [&]() -> std::string_view {
         return clean ? std::string_view(E.FRows[std::size_t(k)]) : std::string_view(FCarry).substr(front);
@@ -542,12 +538,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             E.RemoveRow(k + 1);
             E.FCaret = caret;
             if (FTracker) FTracker->EraseEntry(k + 1);
-            if (added > 0) {
-                --added;
-                if (E.FFoldLog) E.FFoldLog->Readded();
-            }
         }
-        added = 0;
     };
     // The carry from byte l of row k on is what remains (cr stays relative to the carry's start).
     auto rest = [&](std::size_t l) {
@@ -560,7 +551,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     };
 
     for (;;) {
-        ++*StepCount;
+        ++fold_testing::Steps;
         if (cr != npos) unheld = -1; // the steps of a row with a CR keep no count
         if (lag > 0) {
             const int n = k + 1 + lag; // the row after row k
@@ -842,7 +833,6 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 front += std::size_t(l);
                 unheld -= l;
                 ++lag;
-                ++added;
                 ++after;
             } else {
                 if (clean) {
@@ -885,13 +875,9 @@ void FoldEngine::Walk(int start, Tracker* tr) {
     int j = start;
     if (tr) tr->ScanFrom = std::max(tr->ScanFrom, start);
     for (;;) {
-        ++*StepCount;
-        if (fold_testing::StepLimit && *StepCount > fold_testing::StepLimit)
+        ++fold_testing::Steps;
+        if (fold_testing::StepLimit && fold_testing::Steps > fold_testing::StepLimit)
             throw std::runtime_error("folding does not end");
-        if (Bounded && j >= E.RowCount() - 1) {
-            Crossed = true;
-            break;
-        }
         if (tr) {
             const int cy = E.FCaret.Y;
             if (j < tr->ScanFrom) {
@@ -945,17 +931,9 @@ int FoldEngine::Sweep(Tracker& tr, int i) {
 void FoldEngine::FoldAll() {
     Tracker tr;
     tr.Reset(E.RowCount());
-    std::unique_ptr<TFoldBulk> bulk = TFoldBulk::Start(E);
     for (int i = 0; i < E.RowCount(); ++i) {
         if (tr.Size() != E.RowCount())
             tr.Reset(E.RowCount()); // an event handler changed rows behind the engine's back
-        if (bulk) {
-            if (const int rows = bulk->Apply(i, tr)) {
-                i += rows - 1;
-                continue;
-            }
-            bulk->Walked(i);
-        }
         i = Sweep(tr, i);
     }
 }

@@ -13,9 +13,6 @@ namespace fold_testing {
 bool UseLiteral = false;
 std::uint64_t Steps = 0;
 std::uint64_t StepLimit = 0;
-int BulkMinRows = 20000;
-int BulkUnitRows = 1024;
-int BulkThreads = 0;
 } // namespace fold_testing
 
 void TCharSet::Assign(std::string_view rule) {

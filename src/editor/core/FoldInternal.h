@@ -62,11 +62,6 @@ extern bool UseLiteral;
 extern std::uint64_t Steps;
 // When non-zero, a walk throws once Steps exceeds it (a fold that would not end).
 extern std::uint64_t StepLimit;
-// Whole-document folds of at least this many rows fold paragraphs on worker threads, in units of
-// about BulkUnitRows rows, on BulkThreads threads (0: as many as the machine has, up to a limit).
-extern int BulkMinRows;
-extern int BulkUnitRows;
-extern int BulkThreads;
 } // namespace fold_testing
 
 class FoldEngine {
@@ -98,15 +93,9 @@ public:
 
     // Whether character tests use the rule tables (fast) or a character-aware search (literal).
     bool UseTables = true;
-    // Bounded: the last row is a stand-in for the rows after the ones being folded. A walk that
-    // reaches it stops and sets Crossed: the outcome would depend on rows the engine cannot see.
-    bool Bounded = false;
-    bool Crossed = false;
     // Whether a walk may keep rows it joins in the store for a while (see Run); not when a
     // handler is told of each removed row, which it then learns at the join.
     bool HoldJoined = true;
-    // Where fold steps are counted (a fold on a worker thread counts on its own).
-    std::uint64_t* StepCount = &fold_testing::Steps;
 
 private:
     enum class Outcome { Stop, Next };

@@ -6,14 +6,11 @@
 // touched when rows fill it.
 #pragma once
 
-#include "Prefault.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <type_traits>
 #include <utility>
 
 namespace kolm {
@@ -54,14 +51,6 @@ public:
     void reserve(std::size_t n) {
         if (n > size())
             Grow(n - size());
-    }
-
-    // Room for n elements with the gap at pos (at most size()). Elements after the gap then keep
-    // their address while inserts and removals stay at or before them and the room lasts.
-    void reserve_gap_at(std::size_t n, std::size_t pos) {
-        assert(pos <= size());
-        if (n <= FCap && FGapStart == pos) return;
-        Grow(n > size() ? n - size() : 0, pos);
     }
 
     void insert(std::size_t pos, T value) {
@@ -122,33 +111,21 @@ private:
         }
     }
 
-    // A larger gap at `at` (where the gap is, unless told): the elements before it keep their
-    // indexes, the ones after it go to the end of the new storage.
-    void Grow(std::size_t extra) { Grow(extra, FGapStart); }
-    void Grow(std::size_t extra, std::size_t at) {
+    // A larger gap where the gap is: the elements before it keep their indexes, the ones after it
+    // go to the end of the new storage.
+    void Grow(std::size_t extra) {
         const std::size_t cap = size() + std::max(extra, FGapLen);
         T* data = static_cast<T*>(::operator new(cap * sizeof(T)));
         const std::size_t count = size();
-        const std::size_t start = at;
-        const std::size_t tail = count - at;
-        auto move = [&](std::size_t begin, std::size_t end) {
-            for (std::size_t k = begin; k < end; ++k) {
-                T* from = FData + Physical(k);
-                T* to = k < start ? data + k : data + (cap - tail) + (k - start);
-                ::new (static_cast<void*>(to)) T(std::move(*from));
-                std::destroy_at(from);
-            }
-        };
-        if (count > 0 && cap * sizeof(T) >= BigBuffer && std::is_nothrow_move_constructible_v<T>) {
-            // The rows of a big document: moved, and the new gap's memory mapped, on a few threads
-            // rather than page by page on this one.
-            PrefaultInParallel({{data + start, (cap - tail - start) * sizeof(T)}});
-            ParallelFor(count, std::size_t(1) << 16, move);
-            if (FData) FreeInBackground(FData);
-        } else {
-            move(0, count);
-            ::operator delete(FData);
+        const std::size_t start = FGapStart;
+        const std::size_t tail = count - start;
+        for (std::size_t k = 0; k < count; ++k) {
+            T* from = FData + Physical(k);
+            T* to = k < start ? data + k : data + (cap - tail) + (k - start);
+            ::new (static_cast<void*>(to)) T(std::move(*from));
+            std::destroy_at(from);
         }
+        ::operator delete(FData);
         FData = data;
         FCap = cap;
         FGapStart = start;
@@ -161,8 +138,6 @@ private:
         std::swap(FGapStart, o.FGapStart);
         std::swap(FGapLen, o.FGapLen);
     }
-
-    static constexpr std::size_t BigBuffer = std::size_t(32) << 20;
 
     T* FData = nullptr;
     std::size_t FCap = 0;

@@ -24,8 +24,6 @@
 
 namespace kolm {
 
-class TFoldLog;
-
 // Load flags.
 constexpr std::uint8_t lfFormatted = 1;
 constexpr std::uint8_t lfTabToSpace = 2;
@@ -308,7 +306,6 @@ private:
     void MoveAttrsUp(int i, int lenBefore, int k);
     void FoldRowLiteral(int index);
     friend class FoldEngine;
-    friend class TFoldBulk;
     friend class TUndoGroup;
     // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
     // paste), and the caret position of a byte offset counted from the start of a row.
@@ -367,8 +364,6 @@ private:
     int FMaxRowLength = 0;
     TLineEnd FLineEnd = TLineEnd::CrLf;
     int FDirtyFrom = INT_MAX;
-    // Set on a working copy that folds rows for a whole-document fold: the primitives log their calls.
-    TFoldLog* FFoldLog = nullptr;
 
     TPoint FCaret;
     int FTopRow = 0;

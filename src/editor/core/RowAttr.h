@@ -108,8 +108,6 @@ public:
     }
     void Clear() { FItems.clear(); }
     void Reserve(std::size_t n) { FItems.reserve(n); }
-    std::size_t Capacity() const { return FItems.capacity(); }
-    void ReserveGapAt(std::size_t n, std::size_t pos) { FItems.reserve_gap_at(n, pos); }
 
 private:
     GapVector<TRowAttr> FItems;

@@ -3,7 +3,6 @@
 #include "REDaruCore.h"
 
 #include "FoldInternal.h"
-#include "FoldLog.h"
 #include "Scoped.h"
 #include "TabExpand.h"
 #include "UndoGroup.h"
@@ -132,8 +131,6 @@ void TREDaruCore::AddRow(std::string s, TRowAttr attr) {
     if (OnLineInsert)
         OnLineInsert(index, s);
     attr.Dirty = 1;
-    if (FFoldLog)
-        FFoldLog->Appended = true;
     if (FRecording)
         Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
     RaiseMaxRowLength(s.size());
@@ -147,8 +144,6 @@ void TREDaruCore::InsertRow(int index, std::string s, TRowAttr attr) {
     if (OnLineInsert)
         OnLineInsert(index, s);
     attr.Dirty = 1;
-    if (FFoldLog)
-        FFoldLog->Insert(index, s, attr);
     if (FRecording)
         Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
     RaiseMaxRowLength(s.size());
@@ -174,8 +169,6 @@ void TREDaruCore::RecordRowChange(int index, std::string_view s) {
 
 void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
     CheckIndex(index);
-    if (FFoldLog)
-        FFoldLog->Put(index, s);
     if (!OnBeforeChange && !OnChange) {
         const TUndoGroup group(*this, newGroup);
         RecordRowChange(index, s);
@@ -188,8 +181,6 @@ void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
 
 void TREDaruCore::PutRowText(int index, std::string_view s) {
     CheckIndex(index);
-    if (FFoldLog)
-        FFoldLog->Put(index, s);
     if (!OnBeforeChange && !OnChange) {
         RecordRowChange(index, s);
         FRows[std::size_t(index)].assign(s);
@@ -234,8 +225,6 @@ void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup
 
 void TREDaruCore::RemoveRow(int index) {
     CheckIndex(index);
-    if (FFoldLog)
-        FFoldLog->Remove(index);
     if (OnLineDelete)
         OnLineDelete(index);
     const std::size_t i = std::size_t(index);

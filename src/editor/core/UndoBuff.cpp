@@ -1,8 +1,6 @@
 // Recording into the undo buffer, with the limited buffer's oldest-group eviction.
 #include "UndoBuff.h"
 
-#include "Prefault.h"
-
 #include <algorithm>
 #include <new>
 
@@ -65,95 +63,6 @@ void TUndoBuff::Clear() {
     FContexts.Clear();
     FPos = FSavedPos = FTop = 0;
     FCanUndo = false;
-}
-
-void TUndoBuff::Reserve(std::size_t records, std::size_t textBytes, std::vector<TMemoryRange>& fresh) {
-    if (FUndoMax >= 0) records = std::min(records, std::size_t(FUndoMax));
-    try {
-        FSlots.Reserve(std::size_t(FPos) + records, fresh);
-        FTexts.Reserve(textBytes, fresh);
-    } catch (const std::bad_alloc&) {
-        // Only a head start: recording maps its memory as it goes.
-    }
-}
-
-void TUndoBuff::Trim() {
-    FSlots.Trim();
-    FTexts.Trim();
-}
-
-void TUndoBuff::TakeBatch(TUndoBatch& out) {
-    out = TUndoBatch();
-    std::vector<std::int32_t> contexts(FContexts.Capacity(), -1);
-    std::vector<std::int32_t> chunks;
-    for (int i = 0; i < FPos; ++i) {
-        const TUndoSlot* s = FSlots.Find(std::size_t(i));
-        if (!s || !s->Used()) continue;
-        std::int32_t& c = contexts[s->Context - 1];
-        if (c < 0) {
-            TUndoContext ctx = FContexts[s->Context - 1];
-            if (const std::int32_t chunk = ctx.Chunk(); chunk >= 0) {
-                if (std::size_t(chunk) >= chunks.size()) chunks.resize(std::size_t(chunk) + 1, -1);
-                std::int32_t& k = chunks[std::size_t(chunk)];
-                if (k < 0) {
-                    // A chunk of the texts' own size: the buffer's chunks are large and reused.
-                    const std::size_t used = FTexts.Used(chunk);
-                    k = std::int32_t(out.Chunks.size());
-                    out.Chunks.push_back(
-                        std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(used, 1)));
-                    std::copy_n(FTexts.Data(chunk), used, out.Chunks.back().get());
-                    out.ChunkSizes.push_back(used);
-                }
-                ctx.SetChunk(k);
-            }
-            c = std::int32_t(out.Contexts.size());
-            out.Contexts.push_back(ctx);
-        }
-        TUndoSlot slot = *s;
-        slot.Context = std::uint32_t(c) + 1;
-        out.Slots.push_back(slot);
-    }
-    Clear();
-}
-
-bool TUndoBuff::Append(TUndoBatch& batch, int rowShift, const std::function<TPoint(TPoint)>& caretOf) {
-    if (FUndoMax >= 0) return false;
-    if (batch.Empty()) return true;
-    // References: one to a context and one to its chunk for every record.
-    std::vector<std::uint32_t> uses(batch.Contexts.size(), 0);
-    for (const TUndoSlot& s : batch.Slots)
-        ++uses[s.Context - 1];
-    std::vector<std::size_t> chunkUses(batch.Chunks.size(), 0);
-    for (std::size_t c = 0; c < batch.Contexts.size(); ++c)
-        if (const std::int32_t k = batch.Contexts[c].Chunk(); k >= 0) chunkUses[std::size_t(k)] += uses[c];
-    std::vector<std::int32_t> chunks(batch.Chunks.size(), -1);
-    for (std::size_t k = 0; k < batch.Chunks.size(); ++k)
-        if (chunkUses[k] > 0)
-            chunks[k] = FTexts.Adopt(batch.Chunks[k].release(), batch.ChunkSizes[k], chunkUses[k]);
-    std::vector<std::uint32_t> contexts(batch.Contexts.size());
-    for (std::size_t c = 0; c < batch.Contexts.size(); ++c) {
-        TUndoContext ctx = batch.Contexts[c];
-        if (const std::int32_t k = ctx.Chunk(); k >= 0) ctx.SetChunk(chunks[std::size_t(k)]);
-        ctx.SetCaret(caretOf({ctx.CaretX(), ctx.CaretY()}));
-        contexts[c] = uses[c] > 0 ? FContexts.AddCounted(ctx, uses[c]) : 0;
-    }
-    // What Record does for each, in the unlimited buffer.
-    for (const TUndoSlot& s : batch.Slots) {
-        const int group = FContexts[contexts[s.Context - 1]].Group();
-        if (group == FLastGroup)
-            ++FGroupCount;
-        else
-            FGroupCount = 0;
-        if (FPos >= SlotCount() - 1) FSlots.PushBack();
-        if (TUndoSlot* old = FSlots.Find(std::size_t(FPos))) Free(*old);
-        FSlots.At(std::size_t(FPos)) = {contexts[s.Context - 1] + 1, s.Row + rowShift, s.PlaceLo, s.PlaceHi};
-        ++FPos;
-        FTop = FPos;
-        FLastGroup = group;
-    }
-    FCanUndo = true;
-    batch = TUndoBatch();
-    return true;
 }
 
 bool TUndoBuff::Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view oldText,

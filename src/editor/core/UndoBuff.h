@@ -8,8 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -59,16 +57,6 @@ private:
     bool FValid = false;
 };
 
-// Records taken out of one buffer to be added to another whole: their slots, their contexts and
-// their texts in chunks of their own.
-struct TUndoBatch {
-    std::vector<TUndoSlot> Slots;       // Context: index into Contexts + 1
-    std::vector<TUndoContext> Contexts; // Chunk: index into Chunks, or -1
-    std::vector<std::unique_ptr<char[]>> Chunks;
-    std::vector<std::size_t> ChunkSizes;
-    bool Empty() const { return Slots.empty(); }
-};
-
 class TUndoBuff {
 public:
     TUndoBuff();
@@ -77,18 +65,6 @@ public:
     bool Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view oldText,
                 std::string_view newText, const TRowAttr* oldAttr, const TRowAttr* newAttr);
     void Clear();
-    // Memory for about `records` more records with `textBytes` of texts ahead of a large
-    // recording; the fresh ranges are added to `fresh`, for the caller to prefault (recording may
-    // go on meanwhile). Trim gives back what the recording did not use.
-    void Reserve(std::size_t records, std::size_t textBytes, std::vector<TMemoryRange>& fresh);
-    void Trim();
-
-    // Moves every record up to Pos out into `out` and empties the buffer.
-    void TakeBatch(TUndoBatch& out);
-    // Adds the records of `batch` as if they had been recorded here one after the other, with their
-    // rows moved by rowShift and their carets mapped by caretOf; `batch` is used up. Only an
-    // unlimited buffer takes batches (false: nothing done).
-    bool Append(TUndoBatch& batch, int rowShift, const std::function<TPoint(TPoint)>& caretOf);
 
     int LastGroup() const { return FLastGroup; }
     int GroupCount() const { return FGroupCount; }

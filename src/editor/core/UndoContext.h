@@ -101,14 +101,6 @@ private:
 class TUndoContextTable {
 public:
     // The index of c: the last one added for its kind when that is equal, else a new entry.
-    // A new entry that `refs` records share.
-    std::uint32_t AddCounted(const TUndoContext& c, std::uint32_t refs) {
-        const std::uint32_t r = AddNew(c);
-        Entry(r).Refs = refs;
-        return r;
-    }
-    // Entries made so far, an upper bound of every index.
-    std::size_t Capacity() const { return FCount; }
     std::uint32_t Add(const TUndoContext& c) {
         const std::uint32_t r = FRecent[c.Kind() & 3];
         if (r != None && Entry(r).Context == c) {

@@ -33,7 +33,6 @@ public:
             std::free(b);
         for (T* b : FSpare)
             std::free(b);
-        Trim();
     }
 
     std::size_t Size() const { return FSize; }
@@ -87,26 +86,6 @@ public:
         }
     }
 
-    // Zeroed blocks for slots up to `slots`; they are added to `fresh` for prefaulting. Trim frees
-    // those that were not used.
-    void Reserve(std::size_t slots, std::vector<TMemoryRange>& fresh) {
-        std::size_t have = FSpare.size() + FClean.size();
-        for (T* b : FBlocks)
-            have += b != nullptr;
-        const std::size_t need = (FHead + slots + BlockSize - 1) >> Shift;
-        for (; have < need; ++have) {
-            void* p = std::calloc(BlockSize, sizeof(T));
-            if (!p) throw std::bad_alloc();
-            FClean.push_back(static_cast<T*>(p));
-            fresh.push_back({p, BlockSize * sizeof(T)});
-        }
-    }
-    void Trim() {
-        for (T* b : FClean)
-            std::free(b);
-        FClean.clear();
-    }
-
     // Empties every slot, keeping their number.
     void EmptyAll() {
         for (T*& b : FBlocks) {
@@ -123,11 +102,6 @@ private:
         return b ? b + (j & (BlockSize - 1)) : nullptr;
     }
     T* NewBlock(bool bulk) {
-        if (!FClean.empty()) {
-            T* b = FClean.back();
-            FClean.pop_back();
-            return b;
-        }
         if (!FSpare.empty()) {
             T* b = FSpare.back();
             FSpare.pop_back();
@@ -149,7 +123,6 @@ private:
 
     std::vector<T*> FBlocks; // nullptr: a block with every slot empty
     std::vector<T*> FSpare;
-    std::vector<T*> FClean; // reserved, never written
     std::size_t FHead = 0; // slot 0 within the first block
     std::size_t FSize = 0;
     std::size_t FWritten = 0; // slots from here on are empty

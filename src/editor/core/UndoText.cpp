@@ -44,27 +44,6 @@ std::int32_t TUndoTextArena::Add(const TChunk& c) {
     return std::int32_t(FChunks.size() - 1);
 }
 
-std::int32_t TUndoTextArena::Adopt(char* data, std::size_t size, std::size_t refs) {
-    // Never the current chunk: nothing is added to it. Its capacity is its size, so a dropped one
-    // is not kept as a spare unless it has a spare's size.
-    return Add({data, std::max<std::size_t>(size, 1), size, refs});
-}
-
-void TUndoTextArena::Reserve(std::size_t bytes, std::vector<TMemoryRange>& fresh) {
-    const std::size_t want = bytes / ChunkSize + 1;
-    while (FSpare.size() < want) {
-        FSpare.push_back(new char[ChunkSize]);
-        fresh.push_back({FSpare.back(), ChunkSize});
-    }
-}
-
-void TUndoTextArena::Trim() {
-    while (FSpare.size() > SpareChunks) {
-        delete[] FSpare.back();
-        FSpare.pop_back();
-    }
-}
-
 void TUndoTextArena::Drop(TChunk& c) {
     if (c.Capacity == ChunkSize && FSpare.size() < SpareChunks)
         FSpare.push_back(c.Data);

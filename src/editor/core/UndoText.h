@@ -2,9 +2,7 @@
 // counts one reference per record and is recycled when the last of them is gone.
 #pragma once
 
-#include "Prefault.h"
 #include <cstddef>
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -35,15 +33,8 @@ public:
     TUndoTextPlace Place(std::string_view oldText, std::string_view newText);
     void Release(std::int32_t chunk);
     const char* Data(std::int32_t chunk) const { return FChunks[std::size_t(chunk)].Data; }
-    std::size_t Used(std::int32_t chunk) const { return FChunks[std::size_t(chunk)].Used; }
-    // Takes a chunk of new[]'s of `size` bytes holding the texts of `refs` records.
-    std::int32_t Adopt(char* data, std::size_t size, std::size_t refs);
     // Forgets every text; chunks go to the spares as far as they fit.
     void Clear();
-    // Spare chunks for about `bytes` of texts; the new ones are added to `fresh` for prefaulting.
-    // Trim drops spares beyond the usual number.
-    void Reserve(std::size_t bytes, std::vector<TMemoryRange>& fresh);
-    void Trim();
 
     std::size_t ChunkCount() const { return FChunks.size() - FFree.size(); }
 

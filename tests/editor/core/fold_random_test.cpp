@@ -276,31 +276,12 @@ void CheckAll(TREDaruCore& fast, TREDaruCore& literal, const std::string& text, 
         ExpectNoCut(fast, where);
 }
 
-// Every undo record in one comparable text.
-std::string UndoRecords(TREDaruCore& ed) {
-    std::ostringstream out;
-    TUndoBuff& u = ed.UndoBuff();
-    out << u.Pos() << "/" << u.Top() << "\n";
-    for (int i = 0; i < u.Top(); ++i) {
-        const TUndoBuffItem r = u.Slot(i);
-        if (!r) continue;
-        out << r->Group << " " << r->Row << " " << r->Caret.X << "," << r->Caret.Y << " " << int(r->Kind)
-            << " [" << r->OldText() << "][" << r->NewText() << "] " << r->OldAttr.Indent << ","
-            << r->OldAttr.WrapPos << "," << int(r->OldAttr.Dirty) << " " << r->NewAttr.Indent << ","
-            << r->NewAttr.WrapPos << "," << int(r->NewAttr.Dirty) << "\n";
-    }
-    return out.str();
-}
-
 // Fold, re-fold to a new width, join, undo and re-fold again, in both forms. innerCR puts a few
 // paragraph ends inside rows, which only edits make otherwise.
 void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
     for (unsigned seed = first; seed <= last; ++seed) {
         TRandom rnd(seed);
         TDocShape shape = RandomDoc(rnd);
-        // With the worker fold on, the loop's own fold records exactly what the replays record.
-        const bool workers = fold_testing::BulkMinRows == 0;
-        if (workers) shape.DeleteHandler = rnd.Chance(25); // replayed call by call
         if (innerCR)
             for (TRowShape& r : shape.Rows) {
                 if (r.Text.size() <= 2 || !rnd.Chance(25)) continue;
@@ -312,14 +293,6 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
         TREDaruCore literal;
         Build(fast, shape);
         Build(literal, shape);
-        TREDaruCore plain;
-        Build(plain, shape);
-        auto alone = [&plain](auto op) {
-            const int keep = fold_testing::BulkMinRows;
-            fold_testing::BulkMinRows = INT_MAX;
-            op(plain);
-            fold_testing::BulkMinRows = keep;
-        };
         const std::string original = TextRowsOnly(fast);
         // A CR inside a row ends its line once folding has made it a row end.
         std::string text;
@@ -331,10 +304,6 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
 
         Both(fast, literal, [](TREDaruCore& ed) { ed.FoldAll(); });
         CheckAll(fast, literal, text, where + " fold");
-        if (workers) {
-            alone([](TREDaruCore& ed) { ed.FoldAll(); });
-            ASSERT_EQ(UndoRecords(fast), UndoRecords(plain)) << where << " fold records";
-        }
 
         // A new width (and sometimes new rules), as a window resize or the options dialog.
         const int width = rnd.Chance(30) ? rnd.Int(1, 12) : rnd.Int(1, 200);
@@ -345,16 +314,8 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
             ed->SetCaretPos({rnd.Int(0, 20), rnd.Int(0, fast.RowCount())});
         }
         literal.SetCaretPos(fast.CaretPos());
-        plain.SetDefWrapPos(width);
-        plain.SetOptions(options);
-        plain.SetCaretPos(fast.CaretPos());
         Both(fast, literal, [](TREDaruCore& ed) { ed.RefoldAll(); });
         CheckAll(fast, literal, text, where + " refold");
-        if (workers) {
-            alone([](TREDaruCore& ed) { ed.RefoldAll(); });
-            ASSERT_EQ(State(fast), State(plain)) << where << " refold alone";
-            ASSERT_EQ(UndoRecords(fast), UndoRecords(plain)) << where << " refold records";
-        }
 
         Both(fast, literal, [](TREDaruCore& ed) { ed.UnfoldAll(); });
         CheckAll(fast, literal, text, where + " unfold");
@@ -390,42 +351,15 @@ void WholeDocumentRounds(unsigned first, unsigned last, bool innerCR) {
     }
 }
 
-// Sets the worker fold on for every document, in small units on a few threads.
-class TWorkerFold {
-public:
-    TWorkerFold(int unitRows, int threads)
-        : FMin(fold_testing::BulkMinRows), FUnit(fold_testing::BulkUnitRows),
-          FThreads(fold_testing::BulkThreads) {
-        fold_testing::BulkMinRows = 0;
-        fold_testing::BulkUnitRows = unitRows;
-        fold_testing::BulkThreads = threads;
-    }
-    ~TWorkerFold() {
-        fold_testing::BulkMinRows = FMin;
-        fold_testing::BulkUnitRows = FUnit;
-        fold_testing::BulkThreads = FThreads;
-    }
-
-private:
-    int FMin, FUnit, FThreads;
-};
-
 } // namespace
 
 TEST(FoldRandom, WholeDocumentFoldsAgreeWithTheLiteralForm) {
     WholeDocumentRounds(1, 400, false);
 }
 
-// Paragraphs folded on worker threads and replayed: the same rows, records, caret, selection and
-// undo as the loop's own walk, including units the caret, the row selection, a walk from the
-// paragraph before or a fold that reaches past its last row keep from being replayed.
-TEST(FoldRandom, WorkerFoldsAgreeWithTheLiteralForm) {
-    {
-        TWorkerFold on(1, 3);
-        WholeDocumentRounds(2001, 2300, true);
-    }
-    TWorkerFold on(3, 2);
-    WholeDocumentRounds(3001, 3150, false);
+// Paragraph ends inside rows, as edits leave them, fold apart at every width.
+TEST(FoldRandom, WholeDocumentFoldsWithInnerParagraphEndsAgreeWithTheLiteralForm) {
+    WholeDocumentRounds(2001, 2300, true);
 }
 
 TEST(FoldRandom, EditsAgreeWithTheLiteralForm) {
@@ -821,4 +755,84 @@ TEST(FoldRandom, RowsWithNoLegalBreakFoldInStepsLinearInTheirLength) {
             }
         }
     }
+}
+
+// A window's configuration: change handlers assigned, and a handler told of each removed row that
+// rewrites a row further on with SetRow. Folding, re-folding, a fold-mode switch and typing leave
+// the same rows as the literal loop, and a fold keeps the handler's edits. Small documents and
+// large ones, with and without the change handlers.
+TEST(FoldRandom, FoldsWithHandlersThatEditRowsAgreeWithTheLiteralForm) {
+    struct TCase {
+        unsigned First, Last;
+        int Paragraphs; // 0: the random document as it is
+        bool ChangeHandlers;
+    };
+    long total = 0;
+    for (const TCase& c :
+         {TCase{6001, 6200, 0, true}, TCase{6301, 6302, 2500, true}, TCase{6401, 6402, 2500, false}}) {
+        for (unsigned seed = c.First; seed <= c.Last; ++seed) {
+            TRandom rnd(seed);
+            TDocShape shape = RandomDoc(rnd);
+            const TRowShape end = shape.Rows.back();
+            shape.Rows.pop_back();
+            while (int(shape.Rows.size()) < c.Paragraphs) {
+                shape.Rows.push_back(shape.Rows[std::size_t(rnd.Int(0, int(shape.Rows.size()) - 1))]);
+                shape.Rows.back().WrapPos = rnd.Int(4, 16);
+            }
+            shape.Rows.push_back(end);
+            shape.Handlers = c.ChangeHandlers;
+            shape.WordBreakHandler = false;
+            TREDaruCore fast;
+            TREDaruCore literal;
+            Build(fast, shape);
+            Build(literal, shape);
+            const std::string text = fast.Text();
+            const auto marks = [](const std::string& t) { return std::count(t.begin(), t.end(), '#'); };
+            long edits = 0;
+            // Marks the row 40 rows on, while it is short.
+            const auto mark = [](TREDaruCore& ed, int index) {
+                const int row = index + 40;
+                if (row >= ed.RowCount() || ed.Rows(row).size() >= 60) return false;
+                ed.SetRow(row, "#" + ed.Rows(row));
+                return true;
+            };
+            fast.OnLineDelete = [&fast, &edits, mark](int index) { edits += mark(fast, index); };
+            literal.OnLineDelete = [&literal, mark](int index) { mark(literal, index); };
+            const std::string where = "seed " + std::to_string(seed);
+            Both(fast, literal, [](TREDaruCore& ed) { ed.FoldAll(); });
+            ASSERT_EQ(State(fast), State(literal)) << where << " fold";
+
+            const int width = rnd.Int(1, 120);
+            const TPoint caret{rnd.Int(0, 20), rnd.Int(0, fast.RowCount())};
+            for (TREDaruCore* ed : {&fast, &literal}) {
+                ed->SetDefWrapPos(width);
+                ed->SetCaretPos(caret);
+            }
+            Both(fast, literal, [](TREDaruCore& ed) { ed.RefoldAll(); });
+            ASSERT_EQ(State(fast), State(literal)) << where << " refold";
+            // Joining rows away, the fold-mode switch drops marks on rows already joined.
+            ASSERT_EQ(marks(fast.Text()), marks(text) + edits) << where << " edits kept";
+            total += edits;
+
+            Both(fast, literal, [](TREDaruCore& ed) {
+                ed.UnfoldAll();
+                ed.RefoldAll();
+            });
+            ASSERT_EQ(State(fast), State(literal)) << where << " unfold and fold";
+
+            const int row = rnd.Int(0, fast.RowCount() - 1);
+            std::string typed = InsertionText(rnd, 6);
+            typed.erase(std::remove(typed.begin(), typed.end(), '#'), typed.end());
+            Both(fast, literal, [&](TREDaruCore& ed) {
+                TUndoGroup group(ed);
+                std::string s = ed.Rows(row);
+                s.insert(cp932::CharStartAt(s, s.size() / 2), typed);
+                ed.PutRow(row, s, false);
+                ed.FoldRow(row);
+            });
+            ASSERT_EQ(State(fast), State(literal)) << where << " typing";
+            ASSERT_NO_THROW(fast.CheckInvariants()) << where;
+        }
+    }
+    EXPECT_GT(total, 0);
 }

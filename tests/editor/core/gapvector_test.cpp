@@ -86,29 +86,3 @@ TEST(GapVector, EveryElementLivesExactlyWhileItIsInTheBuffer) {
     }
     EXPECT_EQ(TCounted::Alive, 0);
 }
-
-// Room with the gap at a given place keeps every element and its order, and an element after the
-// gap keeps its address while inserts stay before it; a big list moves on several threads.
-TEST(GapVector, ReserveWithTheGapAtAPlace) {
-    for (const std::size_t n : {std::size_t(50), std::size_t(1) << 21}) {
-        GapVector<std::string> g;
-        for (std::size_t i = 0; i < n; ++i)
-            g.push_back(std::to_string(i) + "-row-text-long-enough-for-the-heap");
-        g.insert(n / 3, "mid");
-        g.reserve_gap_at(g.size() + n, 0);
-        ASSERT_EQ(g.size(), n + 1);
-        ASSERT_GE(g.capacity(), 2 * n + 1);
-        const std::string* kept = &g[n / 2];
-        for (std::size_t i = 0; i < 10; ++i)
-            g.insert(i, "new");
-        ASSERT_EQ(&g[n / 2 + 10], kept);
-        for (std::size_t i = 0; i < g.size(); ++i) {
-            const std::size_t k = i - 10;
-            const std::string want =
-                i < 10       ? "new"
-                : k == n / 3 ? "mid"
-                             : std::to_string(k < n / 3 ? k : k - 1) + "-row-text-long-enough-for-the-heap";
-            ASSERT_EQ(g[i], want) << n << " " << i;
-        }
-    }
-}

@@ -22,7 +22,8 @@ set(KOLM_LAYERS
   # The window's logic without Qt, under its Qt halves (searchui, paraui).
   "app/text     | no  | editor/core cp932"
   "app/para     | no  | editor/core cp932"
-  "app          | yes | app/text app/para editor editor/core cp932 platform insert dictionary print options"
+  "app/tools    | no  | app/text app/para editor/core cp932"
+  "app          | yes | app/text app/para app/tools editor editor/core cp932 platform insert dictionary print options"
 )
 
 if(NOT KOLM_SRC OR NOT IS_DIRECTORY "${KOLM_SRC}")

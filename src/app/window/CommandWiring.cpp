@@ -12,6 +12,7 @@
 #include <app/paraui/EditorInput.h>
 #include <app/searchui/HighlightBinding.h>
 #include <app/searchui/SearchCommands.h>
+#include <app/toolsui/CountCommands.h>
 
 namespace kolm::window {
 
@@ -26,6 +27,7 @@ void TFormMain::CreateCommands() {
     ui.OnCharactersLeftOut = [this](std::size_t n) { FPanels->SetText(0, LeftOutText(n)); };
 
     FSearch = new TSearchCommands(*FEditor, *FDialogs, this);
+    FCounts = new TCountCommands(*FEditor, *FDialogs, *FSearch, this);
 }
 
 void TFormMain::ApplyCommandSettings() {
@@ -68,6 +70,13 @@ void TFormMain::ConnectCommandObjects() {
             &TSearchCommands::SearchReplace1);
     connect(FSearch, &TSearchCommands::findNextAvailable, this,
             [this](bool on) { FActions->SetEnabled("SearchFindNext1", on); });
+
+    connect(FActions->Action("ChCount"), &QAction::triggered, FCounts, &TCountCommands::ChCount);
+    connect(FActions->Action("WordCount"), &QAction::triggered, FCounts, &TCountCommands::WordCount);
+    connect(FActions->Action("TargetCount"), &QAction::triggered, FCounts, &TCountCommands::TargetCount);
+    connect(FActions->Action("ToolSum"), &QAction::triggered, FCounts, &TCountCommands::ToolSum);
+    connect(FCounts, &TCountCommands::targetCountAvailable, this,
+            [this](bool on) { FActions->SetEnabled("TargetCount", on); });
 
     paraui::InstallEditorHooks(*FEditor);
     // After the window's own editor handlers: the binding keeps and calls them.

@@ -32,6 +32,7 @@ class QToolBar;
 
 namespace kolm {
 class TSearchCommands;
+class TCountCommands;
 class THighlightBinding;
 namespace paraui {
 class TEditCommands;
@@ -69,6 +70,7 @@ public:
     QMenu* PopupMenu() const { return FPopupMenu; }
     paraui::TEditCommands& Commands() { return *FCmds; }
     TSearchCommands& Search() { return *FSearch; }
+    TCountCommands& Counts() { return *FCounts; }
     THighlightBinding& Highlight() { return *FHighlight; }
 
     // ---- State of the window ----
@@ -203,6 +205,7 @@ private:
     // Children of the window.
     paraui::TEditCommands* FCmds = nullptr;
     TSearchCommands* FSearch = nullptr;
+    TCountCommands* FCounts = nullptr;
     THighlightBinding* FHighlight = nullptr;
 
     // The state fields of the window.

@@ -80,7 +80,7 @@ TEST_F(ActionsTest, CommandsNotBuiltYetStayDisabledAndSaySo) {
         EXPECT_EQ(act->statusTip().isEmpty(), false);
     }
     // Submenus and items whose commands are none of them built.
-    for (const char* sub : {"ToolCount", "ToolConvert", "W1"})
+    for (const char* sub : {"ToolConvert"})
         EXPECT_FALSE(f.Actions().Item(sub)->isEnabled()) << sub;
 }
 

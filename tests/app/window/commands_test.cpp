@@ -62,9 +62,9 @@ protected:
 
 // Names the empty document disables; the ones marked later are not built yet and stay disabled.
 const char* const kDocumentActions[] = {"SearchFind1", "SearchReplace1", "EditSelectAll1", "EditJump1"};
-const char* const kDocumentItems[] = {"ToolLine", "A3", "B3", "D3"};
+const char* const kDocumentItems[] = {"ToolCount", "ToolLine", "A3", "W1", "B3", "D3"};
 const char* const kNotBuiltYet[] = {"ToolSpell", "ToolEngToJap", "ToolJapToEng"};
-const char* const kNotBuiltItems[] = {"ToolCount", "ToolConvert", "W1"};
+const char* const kNotBuiltItems[] = {"ToolConvert"};
 
 TEST_F(CommandsTest, AtStartTheDesignedCommandsAreDisabled) {
     TFormMain& f = Make();

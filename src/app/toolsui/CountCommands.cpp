@@ -48,6 +48,9 @@ void TCountCommands::TargetCount() {
     connect(FForm, &QObject::destroyed, this, [this] { emit targetCountAvailable(true); });
     emit targetCountAvailable(false);
     FForm->show();
+    FForm->raise();
+    FForm->activateWindow();
+    FForm->edTarget->setFocus();
 }
 
 void TCountCommands::CountTarget() {

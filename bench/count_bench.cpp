@@ -1,6 +1,7 @@
 // The counting commands and the sum of numbers on the main window (offscreen), as the menu runs
 // them, with the window's own handlers: the character and word counts and the occurrence count
-// of "the" over the 100 MB sample, and the sum over 1,000,000 rows of numbers.
+// of "the" over the 100 MB sample, the word count over many double spaces, and the sum over
+// 1,000,000 rows of numbers.
 #include <app/toolsui/CountCommands.h>
 #include <app/window/FormMain.h>
 
@@ -135,6 +136,21 @@ void BM_CountOccurrencesOfThe(benchmark::State& state) {
         state.SkipWithError(("unexpected result: " + gLastMessage.toStdString()).c_str());
 }
 BENCHMARK(BM_CountOccurrencesOfThe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// 1 MB of words with 100,000 double spaces: one pass, where replacing the first double space again
+// and again copies the text once for each of them.
+void BM_WordCountDoubleSpaces(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spaces.txt"));
+    {
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        for (int i = 0; i < 100000; ++i)
+            out << "abcdefgh  " << (i % 10 == 9 ? "\r\n" : "");
+    }
+    TWindow win(path);
+    RunCommand(state, win, "WordCount", QStringLiteral("100,000 Words"));
+}
+BENCHMARK(BM_WordCountDoubleSpaces)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // 1,000,000 rows of numbers with decimals; the sum is known.
 void BM_ToolSumMillionRows(benchmark::State& state) {

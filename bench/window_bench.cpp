@@ -46,7 +46,7 @@ struct TBenchDialogs : IWindowDialogs {
     TAnswer AskYesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
     bool AskYesNo(QWidget*, const QString&) override { return true; }
     bool AskOkCancel(QWidget*, const QString&) override { return true; }
-    void Information(QWidget*, const QString&) override {}
+    void Information(QWidget*, const QString&, const QString& = QString()) override {}
     void Warning(QWidget*, const QString&) override {}
     void Error(QWidget*, const QString&) override {}
     std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {

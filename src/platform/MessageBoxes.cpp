@@ -23,8 +23,8 @@ bool TQtMessageBoxes::AskYesNo(QWidget* parent, const QString& text) {
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-void TQtMessageBoxes::Information(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+void TQtMessageBoxes::Information(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox::information(parent, caption.isEmpty() ? QApplication::applicationDisplayName() : caption, text);
 }
 
 bool TQtMessageBoxes::AskOkCancel(QWidget* parent, const QString& text) {

@@ -20,8 +20,8 @@ public:
     virtual TAnswer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
     // A confirmation with Yes and No; true for Yes.
     virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
-    // An information box with OK.
-    virtual void Information(QWidget* parent, const QString& text) = 0;
+    // An information box with OK, captioned with the application's name unless a caption is given.
+    virtual void Information(QWidget* parent, const QString& text, const QString& caption = QString()) = 0;
     // An information box with OK and Cancel (the replace confirmation); true for OK.
     virtual bool AskOkCancel(QWidget* parent, const QString& text) = 0;
     // A warning box with OK (rejected input).
@@ -38,7 +38,7 @@ public:
     void Beep() override;
     TAnswer AskYesNoCancel(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& text) override;
-    void Information(QWidget* parent, const QString& text) override;
+    void Information(QWidget* parent, const QString& text, const QString& caption = QString()) override;
     bool AskOkCancel(QWidget* parent, const QString& text) override;
     void Warning(QWidget* parent, const QString& text) override;
     std::optional<QString> Input(QWidget* parent, const QString& caption, const QString& prompt,

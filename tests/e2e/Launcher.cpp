@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
@@ -58,6 +59,10 @@ QString State(kolm::window::TFormMain& f) {
     out << QStringLiteral("modal=") + Describe(modal);
     out << QStringLiteral("modalseq=") + QString::number(gModalSeq);
     out << QStringLiteral("modaltitle=") + (modal ? modal->windowTitle() : QString());
+    // A message box's text on one line.
+    const auto* box = qobject_cast<QMessageBox*>(modal);
+    out << QStringLiteral("modaltext=") +
+               (box ? box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) : QString());
     QStringList modalButtons;
     if (modal)
         for (QPushButton* b : modal->findChildren<QPushButton*>())

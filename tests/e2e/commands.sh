@@ -144,7 +144,19 @@ xdotool key Escape
 focus "$w"
 ok
 
-# ---- Tools: paragraphs, sorting, clean-up (on the whole document: nothing selected) ----
+# ---- Tools: counting and the sum (their boxes), then paragraphs, sorting, clean-up (on the
+# whole document: nothing selected) ----
+cmd ChCount alt+t t s
+answer Return
+cmd WordCount alt+t t e
+answer Return
+cmd ToolSum alt+t w
+answer Return # not numbers
+cmd TargetCount alt+t t t
+wait_dump active FormTxtCount || fail "no occurrence-count window (active: $(dump_get active))"
+xdotool type --delay 30 "pear"
+xdotool key Return
+answer Return # the count; it selected the last occurrence
 xdotool key ctrl+Home
 cmd LineTop alt+t l i
 answer_text "* "

@@ -22,9 +22,11 @@ set(KOLM_LAYERS
   # The window's logic without Qt, under its Qt halves (searchui, paraui).
   "app/text     | no  | editor/core cp932"
   "app/para     | no  | editor/core cp932"
-  "app/tools    | no  | editor/core cp932"
-  "app/toolsui  | yes | app/tools editor editor/core cp932 platform"
-  "app          | yes | app/text app/para app/tools app/toolsui editor editor/core cp932 platform insert dictionary print options"
+  "app/tools    | no  | app/text app/para editor/core cp932"
+  "app/searchui | yes | app/text editor editor/core cp932 platform"
+  # The occurrence count finds through the find dialog's commands.
+  "app/toolsui  | yes | app/tools app/searchui app/text app/para editor editor/core cp932 platform"
+  "app          | yes | app/text app/para app/searchui app/tools app/toolsui editor editor/core cp932 platform insert dictionary print options"
 )
 
 if(NOT KOLM_SRC OR NOT IS_DIRECTORY "${KOLM_SRC}")

@@ -33,7 +33,7 @@ struct TFakeBoxes : IMessageBoxes {
         ADD_FAILURE() << "unexpected Yes/No box: " << text.toStdString();
         return false;
     }
-    void Information(QWidget*, const QString& text) override {
+    void Information(QWidget*, const QString& text, const QString& = QString()) override {
         if (OnInformation)
             OnInformation(text);
         else

@@ -135,6 +135,8 @@ std::optional<long double> ParseNumber(std::string_view s) {
 
 std::string FormatGeneral(long double v) {
     if (v == 0) return "0";
+    // A sum can overflow: the scientific text below would hold no digits.
+    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
     // Scientific with 14 digits after the point: the value rounded to 15 significant digits.
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);

@@ -25,7 +25,8 @@ std::optional<long long> ParseInt32(std::string_view s);
 std::optional<long double> ParseNumber(std::string_view s);
 
 // The shortest general decimal text of v with up to 15 significant digits: fixed notation for
-// 1E-5 <= |v| < 1E15, else d.dddE[-]x ("1.5", "7", "1000", "1E20", "2.5E-7").
+// 1E-5 <= |v| < 1E15, else d.dddE[-]x ("1.5", "7", "1000", "1E20", "2.5E-7"); "INF" and "-INF" for
+// the infinities.
 std::string FormatGeneral(long double v);
 
 // Code page 932 bytes of a line that the user typed: characters the code page cannot hold and

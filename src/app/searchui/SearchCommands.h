@@ -35,6 +35,10 @@ public:
     TSearchDialog& FindDialog1() { return *FFindDialog; }
     TSearchDialog& ReplaceDialog1() { return *FReplaceDialog; }
 
+    // Dialog text (the occurrence count's too) as code page 932; nothing (after a beep and a warning) when it holds
+    // characters the code page cannot hold.
+    std::optional<std::string> DocumentText(const QString& text, bool replacement);
+
     // ---- ISearchUi ----
     bool ConfirmReplace(const std::string& question) override;
     void Message(app::TSearchMessage kind, const std::string& text) override;
@@ -62,9 +66,6 @@ private:
 
     // The selected text up to its first line break, for a dialog's one-line find text.
     QString SelectionForDialog() const;
-    // Dialog text as code page 932; nothing (after a beep and a warning) when it holds
-    // characters the code page cannot hold.
-    std::optional<std::string> DocumentText(const QString& text, bool replacement);
     // Over the dialog whose button asked, else over the window.
     QWidget* BoxParent() const;
 

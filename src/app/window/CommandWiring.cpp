@@ -12,6 +12,7 @@
 #include <app/paraui/EditorInput.h>
 #include <app/searchui/HighlightBinding.h>
 #include <app/searchui/SearchCommands.h>
+#include <app/toolsui/CountCommands.h>
 #include <app/toolsui/ConvertCommands.h>
 
 namespace kolm::window {
@@ -28,6 +29,7 @@ void TFormMain::CreateCommands() {
 
     FSearch = new TSearchCommands(*FEditor, *FDialogs, this);
     FConvert = new toolsui::TConvertCommands(*FEditor, *FDialogs, this, this);
+    FCounts = new TCountCommands(*FEditor, *FDialogs, *FSearch, this);
 }
 
 void TFormMain::ApplyCommandSettings() {
@@ -72,6 +74,12 @@ void TFormMain::ConnectCommandObjects() {
             [this](bool on) { FActions->SetEnabled("SearchFindNext1", on); });
 
     FConvert->Connect([this](const std::string& name) { return FActions->Action(name); });
+    connect(FActions->Action("ChCount"), &QAction::triggered, FCounts, &TCountCommands::ChCount);
+    connect(FActions->Action("WordCount"), &QAction::triggered, FCounts, &TCountCommands::WordCount);
+    connect(FActions->Action("TargetCount"), &QAction::triggered, FCounts, &TCountCommands::TargetCount);
+    connect(FActions->Action("ToolSum"), &QAction::triggered, FCounts, &TCountCommands::ToolSum);
+    connect(FCounts, &TCountCommands::targetCountAvailable, this,
+            [this](bool on) { FActions->SetEnabled("TargetCount", on); });
 
     paraui::InstallEditorHooks(*FEditor);
     // After the window's own editor handlers: the binding keeps and calls them.

@@ -32,6 +32,7 @@ class QToolBar;
 
 namespace kolm {
 class TSearchCommands;
+class TCountCommands;
 class THighlightBinding;
 namespace toolsui {
 class TConvertCommands;
@@ -72,6 +73,7 @@ public:
     QMenu* PopupMenu() const { return FPopupMenu; }
     paraui::TEditCommands& Commands() { return *FCmds; }
     TSearchCommands& Search() { return *FSearch; }
+    TCountCommands& Counts() { return *FCounts; }
     THighlightBinding& Highlight() { return *FHighlight; }
 
     // ---- State of the window ----
@@ -207,6 +209,7 @@ private:
     paraui::TEditCommands* FCmds = nullptr;
     TSearchCommands* FSearch = nullptr;
     toolsui::TConvertCommands* FConvert = nullptr;
+    TCountCommands* FCounts = nullptr;
     THighlightBinding* FHighlight = nullptr;
 
     // The state fields of the window.

@@ -37,7 +37,9 @@ public:
         return FBoxes.AskYesNoCancel(parent, text);
     }
     bool AskYesNo(QWidget* parent, const QString& text) override { return FBoxes.AskYesNo(parent, text); }
-    void Information(QWidget* parent, const QString& text) override { FBoxes.Information(parent, text); }
+    void Information(QWidget* parent, const QString& text, const QString& caption = QString()) override {
+        FBoxes.Information(parent, text, caption);
+    }
     bool AskOkCancel(QWidget* parent, const QString& text) override {
         return FBoxes.AskOkCancel(parent, text);
     }

@@ -30,6 +30,7 @@ struct TFakeDialogs : IWindowDialogs {
     std::vector<TFileDialogRequest> Requests;
     std::deque<std::optional<QString>> Inputs;      // input boxes; cancelled when none left
     std::vector<QString> InputCaptions;
+    std::vector<QString> InformationCaptions;       // empty: the application's name
     bool YesNo = true;                              // the answer of every Yes/No question
     bool OkCancel = true;
     int Errors = 0;
@@ -52,7 +53,10 @@ struct TFakeDialogs : IWindowDialogs {
         Questions.push_back(text);
         return OkCancel;
     }
-    void Information(QWidget*, const QString& text) override { Messages.push_back(text); }
+    void Information(QWidget*, const QString& text, const QString& caption = QString()) override {
+        Messages.push_back(text);
+        InformationCaptions.push_back(caption);
+    }
     void Warning(QWidget*, const QString& text) override { Messages.push_back(text); }
     void Error(QWidget*, const QString& text) override {
         ++Errors;

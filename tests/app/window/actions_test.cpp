@@ -79,10 +79,9 @@ TEST_F(ActionsTest, CommandsNotBuiltYetStayDisabledAndSaySo) {
         }
         EXPECT_EQ(act->statusTip().isEmpty(), false);
     }
-    // Submenus and items whose commands are none of them built.
-    for (const char* sub : {"ToolCount", "W1"})
-        EXPECT_FALSE(f.Actions().Item(sub)->isEnabled()) << sub;
-    EXPECT_TRUE(f.Actions().Item("ToolConvert")->isEnabled());
+    // The submenus whose commands are all built.
+    for (const char* sub : {"ToolConvert", "ToolCount", "W1"})
+        EXPECT_TRUE(f.Actions().Item(sub)->isEnabled()) << sub;
 }
 
 TEST_F(ActionsTest, CommandsFollowTheDocumentTheSelectionAndUndo) {

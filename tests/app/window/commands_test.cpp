@@ -62,9 +62,8 @@ protected:
 
 // Names the empty document disables; the ones marked later are not built yet and stay disabled.
 const char* const kDocumentActions[] = {"SearchFind1", "SearchReplace1", "EditSelectAll1", "EditJump1"};
-const char* const kDocumentItems[] = {"ToolLine", "A3", "B3", "D3", "ToolConvert"};
+const char* const kDocumentItems[] = {"ToolCount", "ToolLine", "A3", "W1", "B3", "D3", "ToolConvert"};
 const char* const kNotBuiltYet[] = {"ToolSpell", "ToolEngToJap", "ToolJapToEng"};
-const char* const kNotBuiltItems[] = {"ToolCount", "W1"};
 
 TEST_F(CommandsTest, AtStartTheDesignedCommandsAreDisabled) {
     TFormMain& f = Make();
@@ -90,8 +89,6 @@ TEST_F(CommandsTest, TheDocumentCommandsFollowEmptiness) {
         EXPECT_TRUE(Item(i)->isEnabled()) << i;
     for (const char* a : kNotBuiltYet)
         EXPECT_FALSE(Act(a)->isEnabled()) << a;
-    for (const char* i : kNotBuiltItems)
-        EXPECT_FALSE(Item(i)->isEnabled()) << i;
     EXPECT_TRUE(Act("alJumpToLastEditPos")->isEnabled());
     // Find next waits for the first find.
     EXPECT_FALSE(Act("SearchFindNext1")->isEnabled());

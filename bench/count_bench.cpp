@@ -1,0 +1,179 @@
+// The counting commands and the sum of numbers on the main window (offscreen), as the menu runs
+// them, with the window's own handlers: the character and word counts and the occurrence count
+// of "the" over the 100 MB sample, the word count over many double spaces, and the sum over
+// 1,000,000 rows of numbers.
+#include <app/toolsui/CountCommands.h>
+#include <app/window/FormMain.h>
+
+#include "ProcessCpu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace kolm;
+using namespace kolm::window;
+
+QString gOpenPath;
+QString gLastMessage;
+
+// The open dialog offers gOpenPath; the boxes keep the last message.
+struct TBenchDialogs : IWindowDialogs {
+    void Beep() override {}
+    TAnswer AskYesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
+    bool AskYesNo(QWidget*, const QString&) override { return true; }
+    bool AskOkCancel(QWidget*, const QString&) override { return true; }
+    void Information(QWidget*, const QString& text, const QString& = QString()) override {
+        gLastMessage = text;
+    }
+    void Warning(QWidget*, const QString& text) override { gLastMessage = text; }
+    void Error(QWidget*, const QString& text) override { gLastMessage = text; }
+    std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest&) override { return gOpenPath; }
+    std::optional<QString> SaveFileName(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
+    void About(QWidget*) override {}
+};
+
+struct TOneCopy : ICopies {
+    int CountInstances() override { return 1; }
+    bool ActivateOpenCopy(const QByteArray&) override { return false; }
+    bool CreateNewEditor(const QByteArray&) override { return false; }
+    void SetCurrentFile(const QByteArray&) override {}
+};
+
+// A shown main window with a file opened by its open command.
+class TWindow {
+public:
+    explicit TWindow(const QString& file) {
+        TWindowOptions o;
+        o.SettingsPath = FDir.filePath(QStringLiteral("kolmeditor.ini"));
+        o.ProgramDir = FDir.path();
+        o.ProgramPath = QStringLiteral("/nonexistent/kolmeditor");
+        o.Dialogs = std::make_unique<TBenchDialogs>();
+        o.Copies = std::make_unique<TOneCopy>();
+        o.WorkArea = QRect(0, 0, 1920, 1080);
+        Form = std::make_unique<TFormMain>(std::move(o));
+        Form->show();
+        QApplication::processEvents();
+        gOpenPath = file;
+        Trigger("FileOpen1");
+    }
+    ~TWindow() { Form->FormDestroy(); }
+
+    void Trigger(const char* action) {
+        Form->Actions().Action(action)->trigger();
+        QApplication::processEvents();
+    }
+    void ClearSelection() {
+        TREDaruCore& ed = Form->Core();
+        ed.SelArea().Collapse();
+        ed.SelArea().ClearRowSel();
+        ed.UpdateSelState();
+    }
+
+    std::unique_ptr<TFormMain> Form;
+
+private:
+    QTemporaryDir FDir;
+};
+
+TWindow& SampleWindow() {
+    static TWindow win(QString::fromLocal8Bit(KOLM_SAMPLE));
+    return win;
+}
+
+void RunCommand(benchmark::State& state, TWindow& win, const char* action, const QString& expected) {
+    win.ClearSelection();
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state)
+        win.Trigger(action);
+    cpu.Report();
+    if (!gLastMessage.startsWith(expected))
+        state.SkipWithError(("unexpected result: " + gLastMessage.toStdString()).c_str());
+}
+
+void BM_ChCount(benchmark::State& state) {
+    RunCommand(state, SampleWindow(), "ChCount", QStringLiteral("半角文字： "));
+}
+BENCHMARK(BM_ChCount)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_WordCount(benchmark::State& state) {
+    RunCommand(state, SampleWindow(), "WordCount", QString());
+}
+BENCHMARK(BM_WordCount)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The occurrence window: typed "the", the count button, the window freed after the result box.
+void BM_CountOccurrencesOfThe(benchmark::State& state) {
+    TWindow& win = SampleWindow();
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.ClearSelection();
+        win.Trigger("TargetCount");
+        TFormTxtCount* form = win.Form->Counts().FormTxtCount();
+        form->edTarget->setText(QStringLiteral("the"));
+        cpu.Resume();
+        form->btnCount->click();
+        cpu.Pause();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cpu.Resume();
+    }
+    cpu.Report();
+    if (gLastMessage != QStringLiteral("\"the\" の出現回数は 593,825 回です。"))
+        state.SkipWithError(("unexpected result: " + gLastMessage.toStdString()).c_str());
+}
+BENCHMARK(BM_CountOccurrencesOfThe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// 1 MB of words with 100,000 double spaces: one pass, where replacing the first double space again
+// and again copies the text once for each of them.
+void BM_WordCountDoubleSpaces(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spaces.txt"));
+    {
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        for (int i = 0; i < 100000; ++i)
+            out << "abcdefgh  " << (i % 10 == 9 ? "\r\n" : "");
+    }
+    TWindow win(path);
+    RunCommand(state, win, "WordCount", QStringLiteral("100,000 Words"));
+}
+BENCHMARK(BM_WordCountDoubleSpaces)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// 1,000,000 rows of numbers with decimals; the sum is known.
+void BM_ToolSumMillionRows(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbers.txt"));
+    {
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        for (int i = 0; i < 1000000; ++i)
+            out << (i % 1000) << ".25\r\n";
+    }
+    TWindow win(path);
+    RunCommand(state, win, "ToolSum", QStringLiteral("499750000"));
+}
+BENCHMARK(BM_ToolSumMillionRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

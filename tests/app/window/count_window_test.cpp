@@ -1,0 +1,173 @@
+// The counting commands and the sum on the window: their boxes with captions and beeps, and the
+// occurrence-count window from opening to closing, whose keys never reach the main window's
+// shortcuts.
+#include "WindowFixture.h"
+
+#include <DocFixture.h>
+
+#include <app/searchui/SearchCommands.h>
+#include <app/toolsui/CountCommands.h>
+#include <editor/core/UndoGroup.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kolm;
+using namespace kolm::window;
+using namespace kolm::window::test;
+using kolm::test::Sjis;
+
+namespace {
+
+class CountWindowTest : public WindowFixture {
+protected:
+    QAction* Act(const char* name) { return Form->Actions().Action(name); }
+    void Trigger(const char* name) {
+        QAction* a = Act(name);
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    void Text(const std::string& bytes) {
+        TREDaruCore& ed = Form->Core();
+        ed.SelectAll();
+        ed.InsertText(bytes);
+        ed.SetCaretPos({0, 0});
+        ed.SelArea().Collapse();
+        ed.UpdateSelState();
+        const TUndoGroup next(ed);
+    }
+    TFormTxtCount* CountForm() { return Form->Counts().FormTxtCount(); }
+    // A closed window is freed at the next turn of the event loop.
+    void FreeClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(CountWindowTest, CountsAndTheSumShowTheirBoxesWithCaptions) {
+    Make();
+    Text(Sjis("あいう abc\r\n12\r\n0.5"));
+    struct TBox {
+        const char* Action;
+        QString Text;
+        QString Caption;
+    };
+    const TBox boxes[] = {
+        {"ChCount",
+         QStringLiteral("半角文字： 9 文字\n全角文字： 3 文字\n単純合計： 12 文字\n半角換算： 15 文字相当"),
+         QStringLiteral("文字数のカウント")},
+        {"WordCount",
+         QStringLiteral("4 Words\n\n【注意】\n全角文字（日本語）が混ざっていると正しくカウントされません。"),
+         QStringLiteral("英単語数のカウント")},
+    };
+    for (const TBox& b : boxes) {
+        SCOPED_TRACE(b.Action);
+        const int beeps = Dialogs->Beeps;
+        Trigger(b.Action);
+        EXPECT_EQ(Dialogs->Beeps, beeps + 1);
+        ASSERT_FALSE(Dialogs->Messages.empty());
+        EXPECT_EQ(Dialogs->Messages.back(), b.Text);
+        EXPECT_EQ(Dialogs->InformationCaptions.back(), b.Caption);
+    }
+
+    // The sum of the last two rows.
+    TREDaruCore& ed = Form->Core();
+    ed.SelArea().SetRowAnchor(1);
+    ed.SelArea().SetRowActive(2);
+    Trigger("ToolSum");
+    EXPECT_EQ(Dialogs->Messages.back(), QStringLiteral("12.5"));
+    EXPECT_EQ(Dialogs->InformationCaptions.back(), QStringLiteral("数値の和"));
+    // With the first row the sum stops at text, with a warning.
+    ed.SelArea().SetRowAnchor(0);
+    const std::size_t infos = Dialogs->InformationCaptions.size();
+    Trigger("ToolSum");
+    EXPECT_EQ(Dialogs->Messages.back(), QStringLiteral("数値以外の文字が含まれています。"));
+    EXPECT_EQ(Dialogs->InformationCaptions.size(), infos);
+}
+
+TEST_F(CountWindowTest, TheOccurrenceWindowCountsClosesAndGivesTheCommandBack) {
+    Make();
+    Text("abc ABC aBc xyz\r\n");
+    Trigger("TargetCount");
+    TFormTxtCount* form = CountForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isModal());
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(form->size(), QSize(476, 101));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("文字列を指定して出現回数をカウント"));
+    EXPECT_FALSE(form->chkCase->isChecked());
+    EXPECT_FALSE(Act("TargetCount")->isEnabled());
+
+    form->edTarget->setText(QStringLiteral("ABC"));
+    const int beeps = Dialogs->Beeps;
+    form->btnCount->click();
+    EXPECT_EQ(Dialogs->Beeps, beeps + 1);
+    EXPECT_EQ(Dialogs->Messages.back(), QStringLiteral("\"ABC\" の出現回数は 3 回です。"));
+    EXPECT_EQ(Dialogs->InformationCaptions.back(), QStringLiteral("文字列を指定して出現回数をカウント"));
+    // The last occurrence stays selected; find next keeps the case setting of the count.
+    EXPECT_EQ(Form->Core().SelText(), "aBc");
+    EXPECT_TRUE(Form->Search().FindReplace().IgnoreCase());
+    FreeClosedWindows();
+    EXPECT_EQ(CountForm(), nullptr);
+    EXPECT_TRUE(Act("TargetCount")->isEnabled());
+
+    // Case ticked, in the selection "aBc": no "ABC" there.
+    Trigger("TargetCount");
+    CountForm()->edTarget->setText(QStringLiteral("ABC"));
+    CountForm()->chkCase->setChecked(true);
+    CountForm()->btnCount->click();
+    EXPECT_EQ(Dialogs->Messages.back(), QStringLiteral("\"ABC\" の出現回数は 0 回です。"));
+    EXPECT_FALSE(Form->Search().FindReplace().IgnoreCase());
+    FreeClosedWindows();
+    EXPECT_TRUE(Act("TargetCount")->isEnabled());
+}
+
+TEST_F(CountWindowTest, EscapeAndTheCloseButtonCloseAndTextOutsideTheCodePageIsRefused) {
+    Make();
+    Text("abc\r\n");
+    Trigger("TargetCount");
+    QTest::keyClick(CountForm()->edTarget, Qt::Key_Escape);
+    FreeClosedWindows();
+    EXPECT_EQ(CountForm(), nullptr);
+    EXPECT_TRUE(Act("TargetCount")->isEnabled());
+
+    Trigger("TargetCount");
+    CountForm()->edTarget->setText(QStringLiteral("a\U0001F600"));
+    const std::size_t shown = Dialogs->Messages.size();
+    const int beeps = Dialogs->Beeps;
+    CountForm()->btnCount->click();
+    EXPECT_EQ(Dialogs->Beeps, beeps + 1);
+    ASSERT_EQ(Dialogs->Messages.size(), shown + 1);
+    EXPECT_TRUE(Dialogs->Messages.back().contains(QStringLiteral("Shift_JIS で表せない文字")));
+    ASSERT_NE(CountForm(), nullptr);
+    EXPECT_TRUE(CountForm()->isVisible());
+
+    CountForm()->btnClose->click();
+    FreeClosedWindows();
+    EXPECT_EQ(CountForm(), nullptr);
+    EXPECT_TRUE(Act("TargetCount")->isEnabled());
+}
+
+TEST_F(CountWindowTest, TheMainWindowsShortcutsDoNotActInTheOccurrenceWindow) {
+    Make();
+    Text("abc\r\n");
+    Trigger("TargetCount");
+    TFormTxtCount* form = CountForm();
+    QApplication::setActiveWindow(form);
+    form->edTarget->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form->edTarget, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(Copies->Started.isEmpty());
+
+    // The same key in the main window starts a new document.
+    form->close();
+    FreeClosedWindows();
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::keyClick(&Form->Editor(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Copies->Started.size(), 1);
+}
+
+} // namespace

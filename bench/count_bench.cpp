@@ -5,6 +5,7 @@
 #include <app/toolsui/CountCommands.h>
 #include <app/window/FormMain.h>
 
+#include "BenchWindow.h"
 #include "ProcessCpu.h"
 
 #include <QAction>
@@ -25,57 +26,14 @@ namespace {
 using namespace kolm;
 using namespace kolm::window;
 
-QString gOpenPath;
-QString gLastMessage;
-
-// The open dialog offers gOpenPath; the boxes keep the last message.
-struct TBenchDialogs : IWindowDialogs {
-    void Beep() override {}
-    TAnswer AskYesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
-    bool AskYesNo(QWidget*, const QString&) override { return true; }
-    bool AskOkCancel(QWidget*, const QString&) override { return true; }
-    void Information(QWidget*, const QString& text, const QString& = QString()) override {
-        gLastMessage = text;
-    }
-    void Warning(QWidget*, const QString& text) override { gLastMessage = text; }
-    void Error(QWidget*, const QString& text) override { gLastMessage = text; }
-    std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest&) override { return gOpenPath; }
-    std::optional<QString> SaveFileName(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
-    void About(QWidget*) override {}
-};
-
-struct TOneCopy : ICopies {
-    int CountInstances() override { return 1; }
-    bool ActivateOpenCopy(const QByteArray&) override { return false; }
-    bool CreateNewEditor(const QByteArray&) override { return false; }
-    void SetCurrentFile(const QByteArray&) override {}
-};
+using bench::LastMessage;
 
 // A shown main window with a file opened by its open command.
-class TWindow {
+class TWindow : public bench::TBenchWindow {
 public:
     explicit TWindow(const QString& file) {
-        TWindowOptions o;
-        o.SettingsPath = FDir.filePath(QStringLiteral("kolmeditor.ini"));
-        o.ProgramDir = FDir.path();
-        o.ProgramPath = QStringLiteral("/nonexistent/kolmeditor");
-        o.Dialogs = std::make_unique<TBenchDialogs>();
-        o.Copies = std::make_unique<TOneCopy>();
-        o.WorkArea = QRect(0, 0, 1920, 1080);
-        Form = std::make_unique<TFormMain>(std::move(o));
-        Form->show();
-        QApplication::processEvents();
-        gOpenPath = file;
+        bench::OpenPath = file;
         Trigger("FileOpen1");
-    }
-    ~TWindow() { Form->FormDestroy(); }
-
-    void Trigger(const char* action) {
-        Form->Actions().Action(action)->trigger();
-        QApplication::processEvents();
     }
     void ClearSelection() {
         TREDaruCore& ed = Form->Core();
@@ -83,11 +41,6 @@ public:
         ed.SelArea().ClearRowSel();
         ed.UpdateSelState();
     }
-
-    std::unique_ptr<TFormMain> Form;
-
-private:
-    QTemporaryDir FDir;
 };
 
 TWindow& SampleWindow() {
@@ -101,8 +54,8 @@ void RunCommand(benchmark::State& state, TWindow& win, const char* action, const
     for (auto _ : state)
         win.Trigger(action);
     cpu.Report();
-    if (!gLastMessage.startsWith(expected))
-        state.SkipWithError(("unexpected result: " + gLastMessage.toStdString()).c_str());
+    if (!LastMessage.startsWith(expected))
+        state.SkipWithError(("unexpected result: " + LastMessage.toStdString()).c_str());
 }
 
 void BM_ChCount(benchmark::State& state) {
@@ -132,8 +85,8 @@ void BM_CountOccurrencesOfThe(benchmark::State& state) {
         cpu.Resume();
     }
     cpu.Report();
-    if (gLastMessage != QStringLiteral("\"the\" の出現回数は 593,825 回です。"))
-        state.SkipWithError(("unexpected result: " + gLastMessage.toStdString()).c_str());
+    if (LastMessage != QStringLiteral("\"the\" の出現回数は 593,825 回です。"))
+        state.SkipWithError(("unexpected result: " + LastMessage.toStdString()).c_str());
 }
 BENCHMARK(BM_CountOccurrencesOfThe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -7,6 +7,7 @@
 #include <app/paraui/EditCommands.h>
 #include <app/window/FormMain.h>
 
+#include "BenchWindow.h"
 #include "ProcessCpu.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -40,54 +40,9 @@ using namespace kolm::window;
 
 constexpr double kSampleBytes = 104857618.0;
 
-// Every question answered yes; the open dialog offers the sample.
-struct TBenchDialogs : IWindowDialogs {
-    void Beep() override {}
-    TAnswer AskYesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
-    bool AskYesNo(QWidget*, const QString&) override { return true; }
-    bool AskOkCancel(QWidget*, const QString&) override { return true; }
-    void Information(QWidget*, const QString&, const QString& = QString()) override {}
-    void Warning(QWidget*, const QString&) override {}
-    void Error(QWidget*, const QString&) override {}
-    std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest&) override {
-        return QString::fromLocal8Bit(KOLM_SAMPLE);
-    }
-    std::optional<QString> SaveFileName(QWidget*, const TFileDialogRequest&) override { return std::nullopt; }
-    void About(QWidget*) override {}
-};
-
-// The only copy running.
-struct TOneCopy : ICopies {
-    int CountInstances() override { return 1; }
-    bool ActivateOpenCopy(const QByteArray&) override { return false; }
-    bool CreateNewEditor(const QByteArray&) override { return false; }
-    void SetCurrentFile(const QByteArray&) override {}
-};
-
-// A shown main window with its settings in a folder of its own, folding at the window edge.
-class TWindow {
+// A shown main window, folding at the window edge.
+class TWindow : public bench::TBenchWindow {
 public:
-    TWindow() {
-        TWindowOptions o;
-        o.SettingsPath = FDir.filePath(QStringLiteral("kolmeditor.ini"));
-        o.ProgramDir = FDir.path();
-        o.ProgramPath = QStringLiteral("/nonexistent/kolmeditor");
-        o.Dialogs = std::make_unique<TBenchDialogs>();
-        o.Copies = std::make_unique<TOneCopy>();
-        o.WorkArea = QRect(0, 0, 1920, 1080);
-        Form = std::make_unique<TFormMain>(std::move(o));
-        Form->show();
-        QApplication::processEvents();
-    }
-    ~TWindow() { Form->FormDestroy(); }
-
-    void Trigger(const char* action) {
-        Form->Actions().Action(action)->trigger();
-        QApplication::processEvents();
-    }
     // The open command, as the menu runs it.
     void Open() { Trigger("FileOpen1"); }
 
@@ -114,12 +69,6 @@ public:
         if (Column() != column) throw std::runtime_error("no window width folds at the column");
         return lo;
     }
-
-private:
-    QTemporaryDir FDir; // before the window, which writes its settings there as it goes
-
-public:
-    std::unique_ptr<TFormMain> Form;
 };
 
 // The window widths whose edge folds at 40, 55 and 70 columns, measured once.

@@ -1,0 +1,76 @@
+// The program's main window on the offscreen platform, for the benchmarks that run as the program
+// runs: its settings in a folder of its own, one running copy, boxes that answer yes and keep the
+// last message, and an open dialog that offers OpenPath (the sample unless a benchmark says else).
+#pragma once
+
+#include <app/window/FormMain.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kolm::bench {
+
+inline QString OpenPath = QString::fromLocal8Bit(KOLM_SAMPLE);
+inline QString LastMessage;
+
+struct TBenchDialogs : window::IWindowDialogs {
+    void Beep() override {}
+    TAnswer AskYesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
+    bool AskYesNo(QWidget*, const QString&) override { return true; }
+    bool AskOkCancel(QWidget*, const QString&) override { return true; }
+    void Information(QWidget*, const QString& text, const QString& = QString()) override { LastMessage = text; }
+    void Warning(QWidget*, const QString& text) override { LastMessage = text; }
+    void Error(QWidget*, const QString& text) override { LastMessage = text; }
+    std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> OpenFileName(QWidget*, const window::TFileDialogRequest&) override { return OpenPath; }
+    std::optional<QString> SaveFileName(QWidget*, const window::TFileDialogRequest&) override {
+        return std::nullopt;
+    }
+    void About(QWidget*) override {}
+};
+
+struct TOneCopy : window::ICopies {
+    int CountInstances() override { return 1; }
+    bool ActivateOpenCopy(const QByteArray&) override { return false; }
+    bool CreateNewEditor(const QByteArray&) override { return false; }
+    void SetCurrentFile(const QByteArray&) override {}
+};
+
+// A shown main window.
+class TBenchWindow {
+public:
+    TBenchWindow() {
+        window::TWindowOptions o;
+        o.SettingsPath = FDir.filePath(QStringLiteral("kolmeditor.ini"));
+        o.ProgramDir = FDir.path();
+        o.ProgramPath = QStringLiteral("/nonexistent/kolmeditor");
+        o.Dialogs = std::make_unique<TBenchDialogs>();
+        o.Copies = std::make_unique<TOneCopy>();
+        o.WorkArea = QRect(0, 0, 1920, 1080);
+        Form = std::make_unique<window::TFormMain>(std::move(o));
+        Form->show();
+        QApplication::processEvents();
+    }
+    ~TBenchWindow() { Form->FormDestroy(); }
+    TBenchWindow(const TBenchWindow&) = delete;
+    TBenchWindow& operator=(const TBenchWindow&) = delete;
+
+    // An action, as the menu runs it.
+    void Trigger(const char* action) {
+        Form->Actions().Action(action)->trigger();
+        QApplication::processEvents();
+    }
+
+private:
+    QTemporaryDir FDir; // before the window, which writes its settings there as it goes
+
+public:
+    std::unique_ptr<window::TFormMain> Form;
+};
+
+} // namespace kolm::bench

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -278,6 +279,35 @@ void BM_WindowUpperCaseWholeDocument(benchmark::State& state) {
     Report(state, *win);
 }
 BENCHMARK(BM_WindowUpperCaseWholeDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// 1,000,000 rows that each hold a tab, turned into spaces from the menu, each changed row its own
+// undo step.
+void BM_WindowTabToSpaceMillionRows(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tabs.txt"));
+    {
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        for (int i = 0; i < 1000000; ++i)
+            out << "row " << i << "\tvalue\r\n";
+    }
+    std::unique_ptr<TWindow> win;
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = std::make_unique<TWindow>();
+        win->ResizeTo(Widths().At70);
+        bench::OpenPath = path;
+        win->Open();
+        bench::OpenPath = QString::fromLocal8Bit(KOLM_SAMPLE);
+        cpu.Resume();
+        win->Trigger("C_TabToSpace");
+    }
+    cpu.Report();
+    if (win->Form->Core().Rows(1).find('\t') != std::string::npos) state.SkipWithError("a tab is left");
+    Report(state, *win);
+}
+BENCHMARK(BM_WindowTabToSpaceMillionRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // ---- Memory, measured in fresh processes so that no memory freed by an earlier benchmark is reused ----
 

@@ -211,6 +211,32 @@ public:
     void TypeEnter();
     // Escape: neither a character nor a row selection is left.
     void DropSelections();
+
+    // ---- The mouse (MouseEdits.cpp): positions in cells, converted from pixels by the widget ----
+    // A click in the row margin selects that row whole; with extend an existing row selection
+    // grows or shrinks to it.
+    void ClickRow(int row, bool extend);
+    // The row selection dragged on from lastRow (below 0 when none) to row.
+    void DragRow(int lastRow, int row);
+    // The button let go after a row selection: the caret to the start of the row after it.
+    void EndRowDrag();
+    // A click in the text places the caret there (off a character's second byte); with extend it
+    // selects from the caret to there instead. A row selection is dropped.
+    void ClickText(TPoint cell, bool extend);
+    // A text drag: the selection's moving end and the caret follow the pointer's cell. False when
+    // the caret is there already; otherwise oldActive is where the moving end was.
+    bool DragText(TPoint cell, TPoint& oldActive);
+    // The ruler's wrap column or indent let go at col, for every selected row, as one undo step.
+    // The indent moves every row by the first row's change, or with absolute sets it to col.
+    void ApplyWrapDrag(int col);
+    void ApplyIndentDrag(int col, bool absolute);
+    // A double click: the word of letters and digits, the wide character or the highlighted run
+    // at the caret becomes the selection.
+    void SelectWordAtCaret();
+    // The cell itself, or the one before when it is a character's second byte.
+    TPoint SnapCellOffTrail(TPoint cell) const;
+    void MarkRowsDirty(int from, int to);
+    void MarkSelRowsDirty();
     void UpdateCaret() { FView->UpdateCaret(); }
     void RepaintDirtyRows() {
         if (!FUpdateLock)

@@ -1,0 +1,370 @@
+// What the mouse does to the document, in cells: clicks and drags that place the caret and select
+// text or whole rows, the double-click selection, and the ruler drags of the wrap column and the
+// indent with their undo.
+#include <DocFixture.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kolm;
+using kolm::test::Describe;
+using kolm::test::SetRows;
+using kolm::test::Sjis;
+
+namespace {
+
+std::string Where(TPoint p) {
+    std::string s = "(";
+    s += std::to_string(p.X);
+    s += ", ";
+    s += std::to_string(p.Y);
+    s += ")";
+    return s;
+}
+
+enum class Op { Click, ShiftClick, Drag, ClickRow, ShiftClickRow, DragRow, ReleaseRows, DoubleClick };
+
+struct PointerCase {
+    const char* name;
+    std::string rows;
+    TPoint caret; // the character selection starts empty there
+    Op op;
+    TPoint cell; // of the pointer; a row operation reads its row
+    TPoint toCaret;
+    TPoint toAnchor, toActive;
+    int toFirst = -1, toLast = -1; // the row selection after, -1 for none
+    int first = -1, last = -1;     // a row selection before: first is the anchor
+    bool freeCaret = false;
+};
+
+void Apply(TREDaruCore& ed, const PointerCase& c) {
+    switch (c.op) {
+    case Op::Click:
+        ed.ClickText(c.cell, false);
+        break;
+    case Op::ShiftClick:
+        ed.ClickText(c.cell, true);
+        break;
+    case Op::Drag: {
+        TPoint oldActive{-1, -1};
+        const bool moved = ed.DragText(c.cell, oldActive);
+        EXPECT_EQ(moved, c.cell != c.caret);
+        if (moved) {
+            EXPECT_EQ(Where(oldActive), Where(c.caret));
+        }
+        break;
+    }
+    case Op::ClickRow:
+        ed.ClickRow(c.cell.Y, false);
+        break;
+    case Op::ShiftClickRow:
+        ed.ClickRow(c.cell.Y, true);
+        break;
+    case Op::DragRow:
+        ed.DragRow(c.last, c.cell.Y);
+        break;
+    case Op::ReleaseRows:
+        ed.EndRowDrag();
+        break;
+    case Op::DoubleClick:
+        ed.SelectWordAtCaret();
+        break;
+    }
+}
+
+} // namespace
+
+TEST(MousePointer, Table) {
+    using enum Op;
+    const std::string a = Sjis("あ"), i = Sjis("い");
+    const PointerCase cases[] = {
+        {"ClickPlacesTheCaret", "abc\r|def", {0, 0}, Click, {2, 1}, {2, 1}, {2, 1}, {2, 1}},
+        {"ClickOnASecondByteSnapsLeft", "x" + a, {0, 0}, Click, {2, 0}, {1, 0}, {1, 0}, {1, 0}},
+        {"ClickDropsTheRowSelection",
+         "ab\r|cd\r|ef",
+         {0, 0},
+         Click,
+         {1, 2},
+         {1, 2},
+         {1, 2},
+         {1, 2},
+         -1,
+         -1,
+         0,
+         1},
+        {"ClickPastTheRowEndKeepsTheCellForTheCaret", "ab", {0, 0}, Click, {6, 0}, {6, 0}, {2, 0}, {2, 0}},
+        {"ShiftClickSelectsFromTheCaret", "abc\r|def", {1, 0}, ShiftClick, {2, 1}, {1, 0}, {1, 0}, {2, 1}},
+        {"ShiftClickBackwards", "abc\r|def", {2, 1}, ShiftClick, {0, 0}, {2, 1}, {2, 1}, {0, 0}},
+        {"DragExtendsAndTheCaretFollows", "abcdef", {1, 0}, Drag, {4, 0}, {4, 0}, {1, 0}, {4, 0}},
+        {"DragOntoTheCaretDoesNothing", "abcdef", {3, 0}, Drag, {3, 0}, {3, 0}, {3, 0}, {3, 0}},
+        {"DragOntoASecondByteSnapsLeft", a + i, {0, 0}, Drag, {3, 0}, {2, 0}, {0, 0}, {2, 0}},
+        {"DragFarRightStopsAfterTheLongestRow", "abc", {0, 0}, Drag, {40, 0}, {5, 0}, {0, 0}, {3, 0}},
+        {"ClickRowSelectsIt", "ab\r|cd\r|ef", {1, 0}, ClickRow, {0, 1}, {1, 0}, {1, 0}, {1, 0}, 1, 1},
+        {"ShiftClickRowExtends",
+         "ab\r|cd\r|ef",
+         {0, 0},
+         ShiftClickRow,
+         {0, 2},
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         0,
+         2,
+         0,
+         0},
+        {"ShiftClickRowWithoutARowSelection",
+         "ab\r|cd\r|ef",
+         {0, 0},
+         ShiftClickRow,
+         {0, 2},
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         2,
+         2},
+        {"DragRowsDown", "ab\r|cd\r|ef\r|gh", {0, 0}, DragRow, {0, 3}, {0, 0}, {0, 0}, {0, 0}, 1, 3, 1, 1},
+        {"DragRowsUpPastTheAnchor",
+         "ab\r|cd\r|ef\r|gh",
+         {0, 0},
+         DragRow,
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         0,
+         2,
+         2,
+         3},
+        {"ReleasePutsTheCaretBelow",
+         "ab\r|cd\r|ef",
+         {1, 0},
+         ReleaseRows,
+         {},
+         {0, 2},
+         {1, 0},
+         {1, 0},
+         0,
+         1,
+         0,
+         1},
+        {"ReleaseOnTheLastRowStaysInside",
+         "ab\r|cd\r|ef",
+         {1, 0},
+         ReleaseRows,
+         {},
+         {0, 2},
+         {1, 0},
+         {1, 0},
+         1,
+         2,
+         1,
+         2},
+        {"ReleaseWithAFreeCaretGoesBelow",
+         "ab\r|cd",
+         {1, 0},
+         ReleaseRows,
+         {},
+         {0, 2},
+         {1, 0},
+         {1, 0},
+         0,
+         1,
+         0,
+         1,
+         true},
+        {"DoubleClickOnAWord", "ab12 cd", {1, 0}, DoubleClick, {}, {1, 0}, {0, 0}, {4, 0}},
+        {"DoubleClickOnAWordAcrossARowEnd", "abc|def ", {1, 1}, DoubleClick, {}, {1, 1}, {0, 0}, {3, 1}},
+        {"DoubleClickOnAWideCharacter", "x" + a + i, {1, 0}, DoubleClick, {}, {1, 0}, {1, 0}, {3, 0}},
+        {"DoubleClickStopsAtAWideCharacter", "ab" + a, {0, 0}, DoubleClick, {}, {0, 0}, {0, 0}, {2, 0}},
+        {"DoubleClickOnABlankSelectsNothing", "ab cd", {2, 0}, DoubleClick, {}, {2, 0}, {2, 0}, {2, 0}},
+        {"DoubleClickPastTheRowEndSelectsNothing", "ab", {2, 0}, DoubleClick, {}, {2, 0}, {2, 0}, {2, 0}},
+    };
+    for (const PointerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TREDaruCore ed;
+        SetRows(ed, c.rows);
+        if (c.freeCaret) ed.SetOptions(ed.Options() | aoFreeCaret);
+        ed.PutCaret(c.caret);
+        TSelArea& sel = ed.SelArea();
+        sel.SetAnchorPos(c.caret);
+        sel.SetActivePos(c.caret);
+        if (c.first >= 0) {
+            sel.SetRowAnchor(c.first);
+            sel.SetRowActive(c.last);
+        }
+        const std::string rows = Describe(ed);
+        Apply(ed, c);
+        EXPECT_EQ(Where(ed.CaretPos()), Where(c.toCaret));
+        EXPECT_EQ(Where(sel.AnchorPos), Where(c.toAnchor));
+        EXPECT_EQ(Where(sel.ActivePos), Where(c.toActive));
+        EXPECT_EQ(sel.HasRowSel() ? sel.FirstRow() : -1, c.toFirst);
+        EXPECT_EQ(sel.HasRowSel() ? sel.LastRow() : -1, c.toLast);
+        EXPECT_EQ(Describe(ed), rows);
+        EXPECT_FALSE(ed.CanUndo());
+    }
+}
+
+TEST(MousePointer, DoubleClickOnAHighlightedRunSelectsItAcrossRows) {
+    TREDaruCore ed;
+    SetRows(ed, "abcd|efgh");
+    const TColAttr mark{3, 0, 1};
+    ed.ColAttr(0)[2] = ed.ColAttr(0)[3] = ed.ColAttr(1)[0] = mark;
+    ed.ColAttr(1)[1] = TColAttr{4, 0, 1}; // another colour ends the run
+    ed.PutCaret({3, 0});
+    ed.SelectWordAtCaret();
+    EXPECT_EQ(ed.SelText(), "cde");
+}
+
+namespace {
+
+struct RulerCase {
+    const char* name;
+    std::string rows;
+    std::vector<int> indents; // of each row
+    int wrap;                 // of every row
+    int first, last;          // the selected rows
+    bool wrapDrag;            // else the indent
+    int col;
+    bool absolute;
+    std::string toRows;
+    std::vector<int> toIndents, toWraps; // of each row after
+    bool readOnly = false;
+};
+
+} // namespace
+
+TEST(MouseRuler, Table) {
+    const RulerCase cases[] = {
+        {"WrapDragRefoldsTheSelectedRows",
+         "abcdefghijkl\r|xy",
+         {0, 0},
+         40,
+         0,
+         0,
+         true,
+         8,
+         false,
+         "abcdefgh|ijkl\r|xy",
+         {0, 0, 0},
+         {8, 8, 40}},
+        {"WrapDragStopsAtEightColumns",
+         "abcdefghijkl",
+         {0},
+         40,
+         0,
+         0,
+         true,
+         3,
+         false,
+         "abcdefgh|ijkl",
+         {0, 0},
+         {8, 8}},
+        {"WrapDragWidensEveryRowOfTheSelection",
+         "ab\r|cd\r|ef",
+         {0, 0, 0},
+         40,
+         0,
+         1,
+         true,
+         60,
+         false,
+         "ab\r|cd\r|ef",
+         {0, 0, 0},
+         {60, 60, 40}},
+        {"IndentDragMovesEveryRowByTheFirstRowsChange",
+         "ab\r|cd\r|ef",
+         {2, 4, 1},
+         40,
+         0,
+         1,
+         false,
+         5,
+         false,
+         "ab\r|cd\r|ef",
+         {5, 7, 1},
+         {40, 40, 40}},
+        {"ShiftIndentDragSetsEveryRow",
+         "ab\r|cd\r|ef",
+         {2, 4, 1},
+         40,
+         1,
+         2,
+         false,
+         3,
+         true,
+         "ab\r|cd\r|ef",
+         {2, 3, 3},
+         {40, 40, 40}},
+        {"IndentStaysEightColumnsBeforeTheWrapColumn",
+         "ab\r|cd",
+         {2, 4},
+         20,
+         0,
+         1,
+         false,
+         14,
+         false,
+         "ab\r|cd",
+         {12, 12},
+         {20, 20}},
+        {"IndentDoesNotGoBelowZero",
+         "ab\r|cd",
+         {2, 1},
+         40,
+         0,
+         1,
+         false,
+         0,
+         false,
+         "ab\r|cd",
+         {0, 0},
+         {40, 40}},
+        {"ReadOnlyChangesNothing",
+         "ab\r|cd",
+         {2, 4},
+         40,
+         0,
+         1,
+         false,
+         6,
+         false,
+         "ab\r|cd",
+         {2, 4},
+         {40, 40},
+         true},
+    };
+    for (const RulerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TREDaruCore ed;
+        SetRows(ed, c.rows);
+        for (int r = 0; r < ed.RowCount(); ++r) {
+            ed.RowAttr(r).Indent = std::int16_t(c.indents[std::size_t(r)]);
+            ed.RowAttr(r).WrapPos = std::int16_t(c.wrap);
+        }
+        ed.SetReadOnly(c.readOnly);
+        ed.SelArea().SetRowAnchor(c.first);
+        ed.SelArea().SetRowActive(c.last);
+        if (c.wrapDrag)
+            ed.ApplyWrapDrag(c.col);
+        else
+            ed.ApplyIndentDrag(c.col, c.absolute);
+        EXPECT_EQ(Describe(ed), c.toRows);
+        std::vector<int> indents, wraps;
+        for (int r = 0; r < ed.RowCount(); ++r) {
+            indents.push_back(ed.RowAttr(r).Indent);
+            wraps.push_back(ed.RowAttr(r).WrapPos);
+        }
+        EXPECT_EQ(indents, c.toIndents);
+        EXPECT_EQ(wraps, c.toWraps);
+        // One undo step brings back the rows and their records.
+        EXPECT_EQ(ed.CanUndo(), !c.readOnly);
+        ed.Undo();
+        EXPECT_FALSE(ed.CanUndo());
+        EXPECT_EQ(Describe(ed), c.rows);
+        for (int r = 0; r < ed.RowCount(); ++r) {
+            EXPECT_EQ(ed.RowAttr(r).Indent, c.indents[std::size_t(r)]);
+            EXPECT_EQ(ed.RowAttr(r).WrapPos, c.wrap);
+        }
+    }
+}

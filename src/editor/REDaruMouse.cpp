@@ -334,56 +334,36 @@ void TREDaru::VScroll(TScrollCode code, int pos, bool shift) {
     }
     FScrollStep = std::max(1, std::min(FAccelRate, FScrollStep + 1));
     const int vrc = FCore.VisibleRowCount(), rows = FCore.RowCount();
-    auto caretRow = [this](int y) {
-        TPoint c = FCore.CaretPos();
-        c.Y = y;
-        FCore.PutCaret(c);
-    };
     const int oldTop = FCore.TopRow();
     switch (code) {
     case sbLineUp: {
         if (FCore.TopRow() - FScrollStep < 1) FScrollStep = 1;
         for (int i = 0; i < FScrollStep && FCore.TopRow() > 0; ++i) {
-            FCore.SetTopRow(FCore.TopRow() - 1);
-            if (!shift && FCore.CaretPos().Y > FCore.TopRow() + vrc - 2) caretRow(FCore.CaretPos().Y - 1);
+            FCore.ScrollViewUp(!shift);
             Paint();
         }
         break;
     }
     case sbLineDown:
-        if (FCore.TopRow() > rows - vrc) return;
-        FCore.SetTopRow(FCore.TopRow() + FScrollStep);
-        if (!shift && FCore.CaretPos().Y < FCore.TopRow()) caretRow(FCore.CaretPos().Y + FScrollStep);
+        if (!FCore.ScrollViewDown(FScrollStep, !shift)) return;
         Paint();
         break;
     case sbPageUp:
-        for (int i = 0; i < FScrollStep; ++i) {
-            FCore.SetTopRow(std::max(0, FCore.TopRow() - vrc));
-            if (!shift) caretRow(std::max(0, FCore.CaretPos().Y - vrc));
-        }
+        FCore.ScrollPagesUp(FScrollStep, !shift);
         if (FCore.TopRow() != oldTop) Paint();
         return;
-    case sbPageDown: {
-        const int vMax = std::max({rows - 1, FCore.TopRow() + vrc - 1, FCore.CaretPos().Y});
-        for (int i = 0; i < FScrollStep; ++i) {
-            FCore.SetTopRow(std::max(0, std::min(vMax - vrc, FCore.TopRow() + vrc)));
-            if (!shift) caretRow(std::min(rows - 1, FCore.CaretPos().Y + vrc));
-        }
+    case sbPageDown:
+        FCore.ScrollPagesDown(FScrollStep, !shift);
         if (FCore.TopRow() != oldTop) Paint();
         return;
-    }
     case sbThumbPosition:
     case sbThumbTrack: {
         if (code == sbThumbPosition && !hasFocus()) {
             UpdateScrollBars();
             return;
         }
-        FCore.SetTopRow(pos);
-        const int top = FCore.TopRow();
-        int y = std::clamp(FCore.CaretPos().Y, top, std::max(top, top + vrc - 2));
-        y = std::min(y, rows - 1);
-        if (!shift) caretRow(y);
-        if (top != oldTop) Paint();
+        FCore.ScrollViewTo(pos, !shift);
+        if (FCore.TopRow() != oldTop) Paint();
         if (code == sbThumbTrack) UpdateCaret();
         return;
     }

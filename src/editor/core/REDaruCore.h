@@ -237,6 +237,17 @@ public:
     TPoint SnapCellOffTrail(TPoint cell) const;
     void MarkRowsDirty(int from, int to);
     void MarkSelRowsDirty();
+
+    // ---- The scroll bar and the wheel (ScrollMoves.cpp); moveCaret false keeps the caret ----
+    // One row up; the caret off the view's last rows comes up with it.
+    void ScrollViewUp(bool moveCaret);
+    // Some rows down, the caret coming down if it went above the view. False at the document's end.
+    bool ScrollViewDown(int rows, bool moveCaret);
+    // Some pages, the caret moving as far.
+    void ScrollPagesUp(int pages, bool moveCaret);
+    void ScrollPagesDown(int pages, bool moveCaret);
+    // The thumb dragged to a top row: the caret into the view.
+    void ScrollViewTo(int top, bool moveCaret);
     void UpdateCaret() { FView->UpdateCaret(); }
     void RepaintDirtyRows() {
         if (!FUpdateLock)
@@ -349,6 +360,7 @@ private:
     bool Unindent();
     // One row of the view up or down, the caret left where it is.
     void ScrollRows(int delta);
+    void PutCaretRow(int row);
     TPoint CaretAtOffset(int row, std::size_t offset) const;
 
     GapVector<std::string> FRows;

@@ -251,78 +251,42 @@ void TREDaru::AutoScrollStep() {
 
 // One step; false when the pointer is back inside or the text allows no further scrolling.
 bool TREDaru::AutoScrollText(QPoint pointer) {
-    TSelArea& sel = FCore.SelArea();
-    const int vrc = FCore.VisibleRowCount(), vcc = FCore.VisibleColCount(), rows = FCore.RowCount();
+    const int vrc = FCore.VisibleRowCount(), vcc = FCore.VisibleColCount();
     const int rh = FMetrics.RowHeight, cw = FMetrics.CharWidth;
-    if (pointer.y() >= FTextRect.Bottom) {
-        if (FCore.TopRow() + vrc >= rows - 1 && sel.ActivePos.Y >= rows - 1) return false;
-        const TPoint pretend = FCore.SnapCellOffTrail(PointToCell({pointer.x(), FTextRect.Bottom + rh}));
-        const int pointerRow = PointToCell(pointer).Y;
-        sel.SetActivePos(FCore.ClampPos(pretend));
-        FCore.SetTopRow(std::max(0, pointerRow - vrc + 1));
-        FCore.PutCaret(sel.ActivePos);
-        Paint();
-        return true;
-    }
-    if (pointer.y() < FTextRect.Top - rh) {
-        if (sel.SelStart().Y == 0 && FCore.TopRow() == 0) return false;
-        const TPoint pretend = FCore.SnapCellOffTrail(PointToCell({pointer.x(), -rh}));
-        const int pointerRow = PointToCell(pointer).Y;
-        sel.SetActivePos(FCore.ClampPos(pretend));
-        FCore.SetTopRow(std::max(0, pointerRow));
-        FCore.PutCaret(sel.SelStart());
-        Paint();
-        return true;
-    }
-    if (pointer.x() >= FTextRect.Right) {
-        if (sel.ActivePos.X >= FCore.MaxRowLength()) return false;
-        const TPoint pretend = FCore.SnapCellOffTrail(PointToCell({FTextRect.Right + cw, pointer.y()}));
-        const int pointerCol = PointToCell(pointer).X;
-        sel.SetActivePos(FCore.ClampPos(pretend));
-        FCore.SetLeftCol(std::max(0, pointerCol - vcc));
-        FCore.PutCaret(sel.ActivePos);
-        Paint();
-        return true;
-    }
-    if (pointer.x() + 3 < FTextRect.Left + cw && FCore.LeftCol() + 0 >= 0) {
-        if (sel.ActivePos.X == 0 || FCore.LeftCol() == 0) return false;
-        const TPoint pretend = FCore.SnapCellOffTrail(PointToCell({-cw, pointer.y()}));
-        const int pointerCol = std::max(0, (pointer.x() + 3 - FTextRect.Left) / cw + FCore.LeftCol());
-        sel.SetActivePos(FCore.ClampPos(pretend));
-        FCore.SetLeftCol(pointerCol);
-        FCore.PutCaret(sel.ActivePos);
-        Paint();
-        return true;
-    }
-    return false;
+    bool more = false;
+    if (pointer.y() >= FTextRect.Bottom)
+        more = FCore.AutoScrollText(TDragEdge::Below, PointToCell({pointer.x(), FTextRect.Bottom + rh}),
+                                    PointToCell(pointer).Y - vrc + 1);
+    else if (pointer.y() < FTextRect.Top - rh)
+        more =
+            FCore.AutoScrollText(TDragEdge::Above, PointToCell({pointer.x(), -rh}), PointToCell(pointer).Y);
+    else if (pointer.x() >= FTextRect.Right)
+        more = FCore.AutoScrollText(TDragEdge::Right, PointToCell({FTextRect.Right + cw, pointer.y()}),
+                                    PointToCell(pointer).X - vcc);
+    else if (pointer.x() + 3 < FTextRect.Left + cw)
+        more = FCore.AutoScrollText(TDragEdge::Left, PointToCell({-cw, pointer.y()}),
+                                    std::max(0, (pointer.x() + 3 - FTextRect.Left) / cw + FCore.LeftCol()));
+    if (more) Paint();
+    return more;
 }
 
 bool TREDaru::AutoScrollRows(QPoint pointer) {
-    TSelArea& sel = FCore.SelArea();
-    const int vrc = FCore.VisibleRowCount(), rows = FCore.RowCount(), rh = FMetrics.RowHeight;
+    const int vrc = FCore.VisibleRowCount(), rh = FMetrics.RowHeight;
     const int accel = std::max(1, FAccelRate);
+    int to = 0;
+    bool more = false;
     if (pointer.y() >= FTextRect.Bottom) {
-        if (sel.RowActive >= rows - 1 && FCore.TopRow() + vrc >= rows - 1) return false;
-        const int pretend = PointToCell({0, FTextRect.Bottom + accel * rh}).Y;
-        const int pointerRow = PointToCell(pointer).Y;
-        sel.SetRowActive(pretend);
-        FCore.SetTopRow(std::max(0, std::min(pointerRow - vrc + 1, rows - 1)));
-        FCore.RecalcRowSelLimits();
-        FLastDragRow = pretend;
-        Paint();
-        return true;
+        to = PointToCell({0, FTextRect.Bottom + accel * rh}).Y;
+        more = FCore.AutoScrollRows(TDragEdge::Below, to, PointToCell(pointer).Y - vrc + 1);
+    } else if (pointer.y() < 0) {
+        to = PointToCell({0, -accel * rh}).Y;
+        more = FCore.AutoScrollRows(TDragEdge::Above, to, PointToCell(pointer).Y);
     }
-    if (pointer.y() < 0) {
-        if (sel.FirstRow() == 0 && FCore.TopRow() == 0) return false;
-        const int pretend = PointToCell({0, -accel * rh}).Y;
-        sel.SetRowActive(pretend);
-        FCore.SetTopRow(std::max(0, PointToCell(pointer).Y));
-        FCore.RecalcRowSelLimits();
-        FLastDragRow = pretend;
+    if (more) {
+        FLastDragRow = to;
         Paint();
-        return true;
     }
-    return false;
+    return more;
 }
 
 // ---- Scrolling ----

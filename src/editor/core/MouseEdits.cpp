@@ -99,6 +99,54 @@ bool TREDaruCore::DragText(TPoint cell, TPoint& oldActive) {
     return true;
 }
 
+bool TREDaruCore::AutoScrollText(TDragEdge edge, TPoint to, int viewPos) {
+    const int rows = RowCount();
+    switch (edge) {
+    case TDragEdge::Below:
+        if (FTopRow + FVisibleRowCount >= rows - 1 && FSel.ActivePos.Y >= rows - 1) return false;
+        FSel.SetActivePos(ClampPos(SnapCellOffTrail(to)));
+        SetTopRow(std::max(0, viewPos));
+        PutCaret(FSel.ActivePos);
+        return true;
+    case TDragEdge::Above:
+        if (FSel.SelStart().Y == 0 && FTopRow == 0) return false;
+        FSel.SetActivePos(ClampPos(SnapCellOffTrail(to)));
+        SetTopRow(std::max(0, viewPos));
+        PutCaret(FSel.SelStart());
+        return true;
+    case TDragEdge::Right:
+        if (FSel.ActivePos.X >= FMaxRowLength) return false;
+        FSel.SetActivePos(ClampPos(SnapCellOffTrail(to)));
+        SetLeftCol(std::max(0, viewPos));
+        PutCaret(FSel.ActivePos);
+        return true;
+    case TDragEdge::Left:
+        if (FSel.ActivePos.X == 0 || FLeftCol == 0) return false;
+        FSel.SetActivePos(ClampPos(SnapCellOffTrail(to)));
+        SetLeftCol(viewPos);
+        PutCaret(FSel.ActivePos);
+        return true;
+    }
+    return false;
+}
+
+bool TREDaruCore::AutoScrollRows(TDragEdge edge, int to, int viewPos) {
+    const int rows = RowCount();
+    if (edge == TDragEdge::Below) {
+        if (FSel.RowActive >= rows - 1 && FTopRow + FVisibleRowCount >= rows - 1) return false;
+        FSel.SetRowActive(to);
+        SetTopRow(std::max(0, std::min(viewPos, rows - 1)));
+    } else if (edge == TDragEdge::Above) {
+        if (FSel.FirstRow() == 0 && FTopRow == 0) return false;
+        FSel.SetRowActive(to);
+        SetTopRow(std::max(0, viewPos));
+    } else {
+        return false;
+    }
+    RecalcRowSelLimits();
+    return true;
+}
+
 void TREDaruCore::ApplyWrapDrag(int col) {
     if (!ReadOnly() && FSel.HasRowSel()) {
         const TUndoGroup group(*this);

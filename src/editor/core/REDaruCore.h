@@ -36,6 +36,9 @@ constexpr std::uint8_t sfIndentTabs = 8;
 constexpr std::uint8_t sfIndentSpaces = 16;
 constexpr std::uint8_t sfEveryRow = 32;
 
+// The side of the text area a dragging pointer has left.
+enum class TDragEdge : std::uint8_t { Below, Above, Right, Left };
+
 class TREDaruCore {
 public:
     // Events. Sender is implicit: handlers capture what they need.
@@ -233,6 +236,13 @@ public:
     // A double click: the word of letters and digits, the wide character or the highlighted run
     // at the caret becomes the selection.
     void SelectWordAtCaret();
+    // One step of scrolling while a drag holds the pointer outside the text: the selection's moving
+    // end goes to the cell `to` beyond that edge, the view's top row (Below, Above) or first
+    // column (Right, Left) to viewPos, and the caret with them. False when the text allows no
+    // further scrolling that way.
+    bool AutoScrollText(TDragEdge edge, TPoint to, int viewPos);
+    // The same for a row selection, Below or Above: its moving end goes to the row `to`.
+    bool AutoScrollRows(TDragEdge edge, int to, int viewPos);
     // The cell itself, or the one before when it is a character's second byte.
     TPoint SnapCellOffTrail(TPoint cell) const;
     void MarkRowsDirty(int from, int to);

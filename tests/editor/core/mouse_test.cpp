@@ -368,3 +368,93 @@ TEST(MouseRuler, Table) {
         }
     }
 }
+
+namespace {
+
+// 30 rows, the first the longest, the second of wide characters.
+std::string AutoScrollRows() {
+    std::string rows = "abcdefghijklmnop\r|" + Sjis("あい") + "\r";
+    for (int i = 2; i < 30; ++i)
+        rows += "|r" + std::to_string(i) + "\r";
+    return rows;
+}
+
+struct AutoTextCase {
+    const char* name;
+    TDragEdge edge;
+    int top, left;
+    TPoint anchor, active, to;
+    int viewPos;
+    bool more;
+    int toTop, toLeft;
+    TPoint toActive, toCaret;
+};
+
+struct AutoRowsCase {
+    const char* name;
+    TDragEdge edge;
+    int top, anchor, active, to, viewPos;
+    bool more;
+    int toTop, toActive;
+};
+
+} // namespace
+
+TEST(MouseAutoScroll, TextTable) {
+    using enum TDragEdge;
+    const AutoTextCase cases[] = {
+        {"Below", Below, 0, 0, {0, 2}, {1, 9}, {1, 10}, 1, true, 1, 0, {1, 10}, {1, 10}},
+        {"BelowTheLastRow", Below, 0, 0, {0, 2}, {1, 9}, {1, 40}, 1, true, 1, 0, {1, 29}, {1, 29}},
+        {"BelowAtTheEnd", Below, 20, 0, {0, 2}, {1, 29}, {1, 30}, 21, false, 20, 0, {1, 29}, {0, 0}},
+        {"AboveToTheSelStart", Above, 5, 0, {1, 8}, {1, 5}, {1, 4}, 4, true, 4, 0, {1, 4}, {1, 4}},
+        {"AboveAtTheStart", Above, 0, 0, {1, 3}, {0, 0}, {0, 0}, 0, false, 0, 0, {0, 0}, {0, 0}},
+        {"Right", Right, 0, 0, {0, 0}, {5, 0}, {12, 0}, 3, true, 0, 3, {12, 0}, {12, 0}},
+        {"RightOntoASecondByte", Right, 0, 0, {0, 1}, {0, 1}, {3, 1}, 1, true, 0, 1, {2, 1}, {2, 1}},
+        {"RightPastTheLongestRow", Right, 0, 0, {0, 0}, {40, 0}, {41, 0}, 3, false, 0, 0, {40, 0}, {0, 0}},
+        {"Left", Left, 0, 4, {0, 0}, {6, 0}, {3, 0}, 3, true, 0, 3, {3, 0}, {3, 0}},
+        {"LeftAtTheFirstColumn", Left, 0, 0, {0, 0}, {6, 0}, {3, 0}, 0, false, 0, 0, {6, 0}, {0, 0}},
+    };
+    const std::string rows = AutoScrollRows();
+    for (const AutoTextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TREDaruCore ed;
+        SetRows(ed, rows);
+        ed.SetVisibleRowCount(10);
+        ed.SetTopRow(c.top);
+        ed.SetLeftCol(c.left);
+        TSelArea& sel = ed.SelArea();
+        sel.SetAnchorPos(c.anchor);
+        sel.SetActivePos(c.active);
+        EXPECT_EQ(ed.AutoScrollText(c.edge, c.to, c.viewPos), c.more);
+        EXPECT_EQ(Where(sel.ActivePos), Where(c.toActive));
+        EXPECT_EQ(ed.TopRow(), c.toTop);
+        EXPECT_EQ(ed.LeftCol(), c.toLeft);
+        EXPECT_EQ(Where(ed.CaretPos()), Where(c.toCaret));
+        EXPECT_EQ(Describe(ed), rows);
+    }
+}
+
+TEST(MouseAutoScroll, RowsTable) {
+    using enum TDragEdge;
+    const AutoRowsCase cases[] = {
+        {"Below", Below, 0, 2, 9, 11, 1, true, 1, 11},
+        {"BelowAtTheEnd", Below, 20, 2, 29, 31, 21, false, 20, 29},
+        {"Above", Above, 5, 8, 5, 3, 4, true, 4, 3},
+        {"AboveAtTheStart", Above, 0, 8, 0, 0, 0, false, 0, 0},
+    };
+    const std::string rows = AutoScrollRows();
+    for (const AutoRowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TREDaruCore ed;
+        SetRows(ed, rows);
+        ed.SetVisibleRowCount(10);
+        ed.SetTopRow(c.top);
+        ed.SelArea().SetRowAnchor(c.anchor);
+        ed.SelArea().SetRowActive(c.active);
+        EXPECT_EQ(ed.AutoScrollRows(c.edge, c.to, c.viewPos), c.more);
+        EXPECT_EQ(ed.SelArea().RowActive, c.toActive);
+        EXPECT_EQ(ed.TopRow(), c.toTop);
+        EXPECT_EQ(Where(ed.CaretPos()), Where({0, 0}));
+        EXPECT_EQ(Describe(ed), rows);
+    }
+}

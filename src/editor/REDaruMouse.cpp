@@ -81,7 +81,6 @@ void TREDaru::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         SetFocus();
         const bool shift = e->modifiers() & Qt::ShiftModifier;
-        TSelArea& sel = FCore.SelArea();
         TCursorKind kind = CursorKindAt(pos);
         if (kind == TCursorKind::Keep) kind = FCursorKind;
         // A hand cursor set by the host over a link counts as the text cursor.
@@ -105,15 +104,14 @@ void TREDaru::mousePressEvent(QMouseEvent* e) {
             break;
         }
         case TCursorKind::Resize: {
-            const TRowAttr& a = FCore.RowAttr(sel.FirstRow());
-            const int c = cell.X;
-            if (c == a.WrapPos)
+            const TRulerGrab grab = FCore.RulerGrabAt(cell.X);
+            if (grab == TRulerGrab::Wrap)
                 FMouseMode = mmWrapDrag;
-            else if (a.Indent == std::min<int>(c, a.WrapPos - 8))
+            else if (grab == TRulerGrab::Indent)
                 FMouseMode = mmIndentDrag;
             if (FMouseMode == mmWrapDrag || FMouseMode == mmIndentDrag) {
-                sel.DragCol = c;
-                RequestDragLine(c);
+                FCore.StartRulerDrag(cell.X);
+                RequestDragLine(cell.X);
             }
             break;
         }
@@ -130,7 +128,7 @@ void TREDaru::mousePressEvent(QMouseEvent* e) {
 void TREDaru::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     const bool left = e->buttons() & Qt::LeftButton;
-    TSelArea& sel = FCore.SelArea();
+    const TSelArea& sel = FCore.SelArea();
     FDragPointer = pos;
     switch (FMouseMode) {
     case mmNone:
@@ -151,8 +149,7 @@ void TREDaru::mouseMoveEvent(QMouseEvent* e) {
     case mmIndentDrag: {
         const int col = PointToCell(pos).X;
         RequestDragLine(sel.DragCol);
-        sel.DragCol =
-            FMouseMode == mmWrapDrag ? std::max(col, sel.MaxIndent + 8) : std::min(col, sel.MinWrapPos - 8);
+        FCore.DragRuler(FMouseMode == mmWrapDrag ? TRulerGrab::Wrap : TRulerGrab::Indent, col);
         RequestDragLine(sel.DragCol);
         break;
     }
@@ -181,7 +178,7 @@ void TREDaru::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     if (e->button() == Qt::LeftButton) {
         EndAutoScroll();
-        TSelArea& sel = FCore.SelArea();
+        const TSelArea& sel = FCore.SelArea();
         switch (FMouseMode) {
         case mmRowSelect: {
             FCore.EndRowDrag();

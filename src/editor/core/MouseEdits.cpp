@@ -147,6 +147,18 @@ bool TREDaruCore::AutoScrollRows(TDragEdge edge, int to, int viewPos) {
     return true;
 }
 
+TRulerGrab TREDaruCore::RulerGrabAt(int col) const {
+    const TRowAttr& a = RowAttr(FSel.FirstRow());
+    if (col == a.WrapPos) return TRulerGrab::Wrap;
+    if (a.Indent == std::min<int>(col, a.WrapPos - 8)) return TRulerGrab::Indent;
+    return TRulerGrab::None;
+}
+
+void TREDaruCore::DragRuler(TRulerGrab grab, int col) {
+    FSel.DragCol =
+        grab == TRulerGrab::Wrap ? std::max(col, FSel.MaxIndent + 8) : std::min(col, FSel.MinWrapPos - 8);
+}
+
 void TREDaruCore::ApplyWrapDrag(int col) {
     if (!ReadOnly() && FSel.HasRowSel()) {
         const TUndoGroup group(*this);

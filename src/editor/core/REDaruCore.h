@@ -38,6 +38,8 @@ constexpr std::uint8_t sfEveryRow = 32;
 
 // The side of the text area a dragging pointer has left.
 enum class TDragEdge : std::uint8_t { Below, Above, Right, Left };
+// The mark of the ruler a press in it takes hold of.
+enum class TRulerGrab : std::uint8_t { None, Wrap, Indent };
 
 class TREDaruCore {
 public:
@@ -231,6 +233,12 @@ public:
     bool DragText(TPoint cell, TPoint& oldActive);
     // The ruler's wrap column or indent let go at col, for every selected row, as one undo step.
     // The indent moves every row by the first row's change, or with absolute sets it to col.
+    // Under a row selection, which mark of its first row's ruler a press at col takes hold of.
+    TRulerGrab RulerGrabAt(int col) const;
+    // The drag line starts at col, then follows the pointer's column, kept 8 columns from the
+    // selected rows' other marks.
+    void StartRulerDrag(int col) { FSel.DragCol = col; }
+    void DragRuler(TRulerGrab grab, int col);
     void ApplyWrapDrag(int col);
     void ApplyIndentDrag(int col, bool absolute);
     // A double click: the word of letters and digits, the wide character or the highlighted run

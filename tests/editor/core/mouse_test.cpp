@@ -458,3 +458,36 @@ TEST(MouseAutoScroll, RowsTable) {
         EXPECT_EQ(Describe(ed), rows);
     }
 }
+
+TEST(MouseRuler, GrabAndDragKeepEightColumnsFromTheOtherMark) {
+    TREDaruCore ed;
+    SetRows(ed, "ab\r|cd\r|ef");
+    const int indents[] = {4, 6, 0};
+    for (int r = 0; r < 3; ++r) {
+        ed.RowAttr(r).Indent = std::int16_t(indents[r]);
+        ed.RowAttr(r).WrapPos = std::int16_t(r == 1 ? 30 : 40);
+    }
+    ed.SelArea().SetRowAnchor(0);
+    ed.SelArea().SetRowActive(1);
+    ed.RecalcRowSelLimits();
+    EXPECT_EQ(ed.RulerGrabAt(40), TRulerGrab::Wrap);
+    EXPECT_EQ(ed.RulerGrabAt(4), TRulerGrab::Indent);
+    EXPECT_EQ(ed.RulerGrabAt(10), TRulerGrab::None);
+    const struct {
+        TRulerGrab grab;
+        int col, dragCol;
+    } drags[] = {
+        {TRulerGrab::Wrap, 50, 50},
+        {TRulerGrab::Wrap, 5, 14}, // the largest selected indent is 6
+        {TRulerGrab::Indent, 9, 9},
+        {TRulerGrab::Indent, 35, 22}, // the smallest selected wrap is 30
+    };
+    for (const auto& d : drags) {
+        ed.StartRulerDrag(4);
+        ed.DragRuler(d.grab, d.col);
+        EXPECT_EQ(ed.SelArea().DragCol, d.dragCol) << d.col;
+    }
+    // An indent already at its limit is taken hold of beyond it, toward the wrap column.
+    ed.RowAttr(0).Indent = 32;
+    EXPECT_EQ(ed.RulerGrabAt(35), TRulerGrab::Indent);
+}

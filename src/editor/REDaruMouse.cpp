@@ -1,6 +1,6 @@
-// The mouse (caret placement, character and row selection, ruler drags of the wrap column and the
-// indent, double-click selection), the cursor shapes, scrolling with its acceleration, automatic
-// scrolling while dragging outside the text, and the wheel.
+// The mouse, the scroll bars and the wheel: pointer positions become cells for the core's clicks,
+// drags, ruler drags, double-click selection and scrolling; here are the cursor shapes, the drag
+// modes, automatic scrolling's timer, the scroll acceleration and the repaint requests.
 #include "REDaru.h"
 
 #include "EditorResources.h"

@@ -326,16 +326,10 @@ private:
     // Mouse (REDaruMouse.cpp).
     TCursorKind CursorKindAt(QPoint p) const;
     void ApplyCursor(TCursorKind k);
-    TPoint SnapOffTrail(TPoint cell) const;
-    void MarkRowsDirty(int from, int to);
-    void MarkSelRowsDirty();
     void RequestDragLine(int col);
     void EndAutoScroll();
     bool AutoScrollText(QPoint pointer);
     bool AutoScrollRows(QPoint pointer);
-    void ApplyWrapDrag();
-    void ApplyIndentDrag(bool shift);
-    void DoubleClickSelect();
     void BarAction(bool vertical, int action);
 
     TREDaruCore FCore;

@@ -1,13 +1,11 @@
-// The mouse (caret placement, character and row selection, ruler drags of the wrap column and the
-// indent, double-click selection), the cursor shapes, scrolling with its acceleration, automatic
-// scrolling while dragging outside the text, and the wheel.
+// The mouse, the scroll bars and the wheel: pointer positions become cells for the core's clicks,
+// drags, ruler drags, double-click selection and scrolling; here are the cursor shapes, the drag
+// modes, automatic scrolling's timer, the scroll acceleration and the repaint requests.
 #include "REDaru.h"
 
 #include "EditorResources.h"
 
-#include <cp932/ByteClass.h>
 #include <editor/core/Scoped.h>
-#include <editor/core/UndoGroup.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -32,33 +30,9 @@ const QCursor& RowSelectCursor() {
     return c;
 }
 
-bool IsAlnum(unsigned char b) {
-    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
-}
-
 } // namespace
 
 // ---- Helpers ----
-
-void TREDaru::MarkRowsDirty(int from, int to) {
-    if (from > to) std::swap(from, to);
-    from = std::max(from, 0);
-    to = std::min(to, FCore.RowCount() - 1);
-    for (int r = from; r <= to; ++r)
-        FCore.MarkDirty(r);
-}
-
-void TREDaru::MarkSelRowsDirty() {
-    const TSelArea& sel = FCore.SelArea();
-    if (sel.HasSel()) MarkRowsDirty(sel.SelStart().Y, sel.SelEnd().Y);
-}
-
-TPoint TREDaru::SnapOffTrail(TPoint cell) const {
-    if (cell.Y < 0 || cell.Y >= FCore.RowCount()) return cell;
-    const std::string d = FCore.DisplayText(cell.Y);
-    if (cell.X > 0 && cell.X < int(d.size()) && cp932::IsTrailByte(d, std::size_t(cell.X))) --cell.X;
-    return cell;
-}
 
 TREDaru::TCursorKind TREDaru::CursorKindAt(QPoint p) const {
     const int x = p.x(), y = p.y();
@@ -107,70 +81,37 @@ void TREDaru::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         SetFocus();
         const bool shift = e->modifiers() & Qt::ShiftModifier;
-        TSelArea& sel = FCore.SelArea();
         TCursorKind kind = CursorKindAt(pos);
         if (kind == TCursorKind::Keep) kind = FCursorKind;
         // A hand cursor set by the host over a link counts as the text cursor.
         if (cursor().shape() == Qt::PointingHandCursor && kind != TCursorKind::RowSelect)
             kind = TCursorKind::IBeam;
         ApplyCursor(kind);
-        TPoint cell = PointToCell(pos);
+        const TPoint cell = PointToCell(pos);
         switch (kind) {
         case TCursorKind::RowSelect: {
-            MarkSelRowsDirty();
-            FCore.MarkDirty(cell.Y);
-            sel.Collapse();
-            const int oldFirst = sel.HasRowSel() ? sel.FirstRow() : cell.Y;
-            const int oldLast = sel.HasRowSel() ? sel.LastRow() : cell.Y;
-            if (shift && sel.HasRowSel()) {
-                sel.SetRowActive(cell.Y);
-            } else {
-                sel.SetRowAnchor(cell.Y);
-                sel.SetRowActive(cell.Y);
-            }
-            MarkRowsDirty(std::min(oldFirst, sel.FirstRow()), std::max(oldLast, sel.LastRow()));
-            FCore.RecalcRowSelLimits();
-            FCore.RepaintDirtyRows();
+            FCore.ClickRow(cell.Y, shift);
             FLastDragRow = cell.Y;
             FMouseMode = mmRowSelect;
             break;
         }
         case TCursorKind::IBeam: {
-            FCore.SetTrailSnapLeft(true);
-            cell = SnapOffTrail(cell);
-            if (sel.HasRowSel()) {
-                MarkRowsDirty(sel.FirstRow(), sel.LastRow());
-                sel.ClearRowSel();
-            }
             CancelComposition();
-            if (shift) {
-                const TPoint oldActive = sel.ActivePos;
-                sel.SetAnchorPos(FCore.ClampPos(FCore.CaretPos()));
-                sel.SetActivePos(FCore.ClampPos(cell));
-                MarkRowsDirty(std::min({oldActive.Y, sel.AnchorPos.Y, sel.ActivePos.Y}),
-                              std::max({oldActive.Y, sel.AnchorPos.Y, sel.ActivePos.Y}));
-            } else {
-                MarkSelRowsDirty();
-                const TPoint c = FCore.ClampPos(cell);
-                sel.SetAnchorPos(c);
-                sel.SetActivePos(c);
-                FCore.PutCaret(cell);
-                UpdateCaret();
-            }
+            FCore.ClickText(cell, shift);
+            if (!shift) UpdateCaret();
             FMouseMode = mmTextSelect;
             FCore.RepaintDirtyRows();
             break;
         }
         case TCursorKind::Resize: {
-            const TRowAttr& a = FCore.RowAttr(sel.FirstRow());
-            const int c = cell.X;
-            if (c == a.WrapPos)
+            const TRulerGrab grab = FCore.RulerGrabAt(cell.X);
+            if (grab == TRulerGrab::Wrap)
                 FMouseMode = mmWrapDrag;
-            else if (a.Indent == std::min<int>(c, a.WrapPos - 8))
+            else if (grab == TRulerGrab::Indent)
                 FMouseMode = mmIndentDrag;
             if (FMouseMode == mmWrapDrag || FMouseMode == mmIndentDrag) {
-                sel.DragCol = c;
-                RequestDragLine(c);
+                FCore.StartRulerDrag(cell.X);
+                RequestDragLine(cell.X);
             }
             break;
         }
@@ -187,7 +128,7 @@ void TREDaru::mousePressEvent(QMouseEvent* e) {
 void TREDaru::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     const bool left = e->buttons() & Qt::LeftButton;
-    TSelArea& sel = FCore.SelArea();
+    const TSelArea& sel = FCore.SelArea();
     FDragPointer = pos;
     switch (FMouseMode) {
     case mmNone:
@@ -197,10 +138,7 @@ void TREDaru::mouseMoveEvent(QMouseEvent* e) {
         const int row = PointToCell(pos).Y;
         if (left && row != FLastDragRow) {
             ApplyCursor(TCursorKind::RowSelect);
-            sel.SetRowActive(row);
-            MarkRowsDirty(FLastDragRow < 0 ? row : FLastDragRow, row);
-            FCore.RecalcRowSelLimits();
-            FCore.RepaintDirtyRows();
+            FCore.DragRow(FLastDragRow, row);
             FLastDragRow = row;
         }
         if (left && (pos.y() >= FTextRect.Bottom || pos.y() < 0) && !FAutoScroll->isActive())
@@ -211,26 +149,20 @@ void TREDaru::mouseMoveEvent(QMouseEvent* e) {
     case mmIndentDrag: {
         const int col = PointToCell(pos).X;
         RequestDragLine(sel.DragCol);
-        sel.DragCol =
-            FMouseMode == mmWrapDrag ? std::max(col, sel.MaxIndent + 8) : std::min(col, sel.MinWrapPos - 8);
+        FCore.DragRuler(FMouseMode == mmWrapDrag ? TRulerGrab::Wrap : TRulerGrab::Indent, col);
         RequestDragLine(sel.DragCol);
         break;
     }
     case mmTextSelect: {
         if (!left) break;
-        TPoint cell = SnapOffTrail(PointToCell(pos));
-        cell.X = std::min(cell.X, std::max(FCore.MaxRowLength(), 0));
-        const TPoint caret = FCore.CaretPos();
-        if (cell != caret) {
-            const TPoint oldActive = sel.ActivePos;
-            sel.SetActivePos(FCore.ClampPos(cell));
+        TPoint oldActive;
+        if (FCore.DragText(PointToCell(pos), oldActive)) {
             if (oldActive.Y == sel.ActivePos.Y && FCore.TopRow() == FLastPaintedTopRow) {
                 RequestRowColumns(oldActive.Y, oldActive.X, sel.ActivePos.X);
             } else {
-                MarkRowsDirty(oldActive.Y, sel.ActivePos.Y);
+                FCore.MarkRowsDirty(oldActive.Y, sel.ActivePos.Y);
                 FCore.RepaintDirtyRows();
             }
-            FCore.PutCaret(cell);
         }
         const bool outside = pos.y() >= FTextRect.Bottom || pos.y() < FTextRect.Top - FMetrics.RowHeight ||
                              pos.x() >= FTextRect.Right || pos.x() + 3 < FTextRect.Left + FMetrics.CharWidth;
@@ -246,13 +178,10 @@ void TREDaru::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     if (e->button() == Qt::LeftButton) {
         EndAutoScroll();
-        TSelArea& sel = FCore.SelArea();
+        const TSelArea& sel = FCore.SelArea();
         switch (FMouseMode) {
         case mmRowSelect: {
-            // The caret goes to the start of the row after the selection, inside the document.
-            int row = sel.LastRow() + 1;
-            if (!FCore.HasOption(aoFreeCaret)) row = std::min(row, FCore.RowCount() - 1);
-            FCore.PutCaret({0, row});
+            FCore.EndRowDrag();
             RequestRuler();
             UpdateCaret();
             break;
@@ -260,12 +189,14 @@ void TREDaru::mouseReleaseEvent(QMouseEvent* e) {
         case mmWrapDrag:
             RequestDragLine(sel.DragCol);
             FMouseMode = mmNone;
-            ApplyWrapDrag();
+            FCore.ApplyWrapDrag(sel.DragCol);
+            Paint();
             break;
         case mmIndentDrag:
             RequestDragLine(sel.DragCol);
             FMouseMode = mmNone;
-            ApplyIndentDrag(e->modifiers() & Qt::ShiftModifier);
+            FCore.ApplyIndentDrag(sel.DragCol, e->modifiers() & Qt::ShiftModifier);
+            Paint();
             break;
         case mmTextSelect:
             UpdateCaret();
@@ -281,136 +212,10 @@ void TREDaru::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
 }
 
-void TREDaru::ApplyWrapDrag() {
-    TSelArea& sel = FCore.SelArea();
-    if (!FCore.ReadOnly() && sel.HasRowSel()) {
-        const TUndoGroup group(FCore);
-        const int last = std::min(sel.LastRow(), FCore.RowCount() - 1);
-        for (int r = sel.FirstRow(); r <= last; ++r) {
-            const TRowAttr old = FCore.RowAttr(r);
-            FCore.RowAttr(r).WrapPos = std::int16_t(std::clamp(sel.DragCol, 8, 32767));
-            FCore.RowAttr(r).Dirty = 1;
-            FCore.RecordAttrChange(r, old);
-        }
-        for (int r = sel.FirstRow(); r <= sel.LastRow() && r < FCore.RowCount(); ++r)
-            FCore.FoldRow(r);
-    }
-    FCore.RecalcRowSelLimits();
-    Paint();
-}
-
-void TREDaru::ApplyIndentDrag(bool shift) {
-    TSelArea& sel = FCore.SelArea();
-    if (!FCore.ReadOnly() && sel.HasRowSel()) {
-        const TUndoGroup group(FCore);
-        const int last = std::min(sel.LastRow(), FCore.RowCount() - 1);
-        const int delta = sel.DragCol - FCore.RowAttr(sel.FirstRow()).Indent;
-        for (int r = sel.FirstRow(); r <= last; ++r) {
-            const TRowAttr old = FCore.RowAttr(r);
-            TRowAttr& a = FCore.RowAttr(r);
-            // No indent comes closer than 8 columns to its row's wrap column, where folding
-            // would have no room left.
-            const int v = shift ? sel.DragCol : a.Indent + delta;
-            a.Indent = std::int16_t(std::clamp(v, 0, std::max(0, a.WrapPos - 8)));
-            a.Dirty = 1;
-            FCore.RecordAttrChange(r, old);
-        }
-        for (int r = sel.FirstRow(); r <= sel.LastRow() && r < FCore.RowCount(); ++r)
-            FCore.FoldRow(r);
-    }
-    FCore.RecalcRowSelLimits();
-    Paint();
-}
-
 void TREDaru::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && e->position().x() >= FLeftMgn) DoubleClickSelect();
+    if (e->button() == Qt::LeftButton && e->position().x() >= FLeftMgn) FCore.SelectWordAtCaret();
     if (OnDblClick) OnDblClick();
     e->accept();
-}
-
-void TREDaru::DoubleClickSelect() {
-    const TPoint caret = FCore.CaretPos();
-    if (caret.Y < 0 || caret.Y >= FCore.RowCount()) return;
-    const int c = FCore.CaretPosToTextPos(caret);
-    const std::string& text = FCore.Rows(caret.Y);
-    if (c < 0 || c >= int(text.size())) return;
-    TPoint first{c, caret.Y}, after{c + 1, caret.Y};
-    TREDaruCore& core = FCore;
-    auto entry = [&core](int row, int i) {
-        const TRowAttr& a = core.RowAttr(row);
-        return a.ColAttr ? a.ColAttr->Get(std::size_t(i)) : TColAttr{};
-    };
-    const TColAttr here = entry(caret.Y, c);
-    if (here.Active) {
-        // The highlighted run, across row ends.
-        auto same = [&](int row, int i) {
-            const TColAttr e = entry(row, i);
-            return e.Active && e.Color == here.Color && e.Style == here.Style;
-        };
-        for (;;) {
-            if (first.X > 0 && same(first.Y, first.X - 1)) {
-                --first.X;
-            } else if (first.X == 0 && first.Y > 0 && !FCore.Rows(first.Y - 1).empty() &&
-                       same(first.Y - 1, int(FCore.Rows(first.Y - 1).size()) - 1)) {
-                --first.Y;
-                first.X = int(FCore.Rows(first.Y).size()) - 1;
-            } else {
-                break;
-            }
-        }
-        for (;;) {
-            const int len = int(FCore.Rows(after.Y).size());
-            if (after.X < len && same(after.Y, after.X)) {
-                ++after.X;
-            } else if (after.X >= len && after.Y + 1 < FCore.RowCount() && !FCore.Rows(after.Y + 1).empty() &&
-                       same(after.Y + 1, 0)) {
-                ++after.Y;
-                after.X = 1;
-            } else {
-                break;
-            }
-        }
-    } else if (cp932::ByteTypeAt(text, std::size_t(c)) == cp932::ByteType::Lead) {
-        after.X = c + 2;
-    } else if (cp932::ByteTypeAt(text, std::size_t(c)) == cp932::ByteType::Single &&
-               IsAlnum((unsigned char)text[std::size_t(c)])) {
-        auto alnumAt = [&](int row, int i) {
-            const std::string& s = FCore.Rows(row);
-            return i >= 0 && i < int(s.size()) && IsAlnum((unsigned char)s[std::size_t(i)]) &&
-                   cp932::ByteTypeAt(s, std::size_t(i)) == cp932::ByteType::Single;
-        };
-        for (;;) {
-            if (first.X > 0 && alnumAt(first.Y, first.X - 1)) {
-                --first.X;
-            } else if (first.X == 0 && first.Y > 0 &&
-                       alnumAt(first.Y - 1, int(FCore.Rows(first.Y - 1).size()) - 1)) {
-                --first.Y;
-                first.X = int(FCore.Rows(first.Y).size()) - 1;
-            } else {
-                break;
-            }
-        }
-        for (;;) {
-            const int len = int(FCore.Rows(after.Y).size());
-            if (after.X < len && alnumAt(after.Y, after.X)) {
-                ++after.X;
-            } else if (after.X >= len && after.Y + 1 < FCore.RowCount() && alnumAt(after.Y + 1, 0)) {
-                ++after.Y;
-                after.X = 1;
-            } else {
-                break;
-            }
-        }
-    } else {
-        return;
-    }
-    TSelArea& sel = FCore.SelArea();
-    MarkSelRowsDirty();
-    sel.SetAnchorPos(FCore.TextPosToCaretPos(first));
-    sel.SetActivePos(FCore.TextPosToCaretPos(after));
-    FCore.UpdateSelState();
-    MarkRowsDirty(first.Y, after.Y);
-    FCore.RepaintDirtyRows();
 }
 
 void TREDaru::leaveEvent(QEvent* e) {
@@ -443,78 +248,42 @@ void TREDaru::AutoScrollStep() {
 
 // One step; false when the pointer is back inside or the text allows no further scrolling.
 bool TREDaru::AutoScrollText(QPoint pointer) {
-    TSelArea& sel = FCore.SelArea();
-    const int vrc = FCore.VisibleRowCount(), vcc = FCore.VisibleColCount(), rows = FCore.RowCount();
+    const int vrc = FCore.VisibleRowCount(), vcc = FCore.VisibleColCount();
     const int rh = FMetrics.RowHeight, cw = FMetrics.CharWidth;
-    if (pointer.y() >= FTextRect.Bottom) {
-        if (FCore.TopRow() + vrc >= rows - 1 && sel.ActivePos.Y >= rows - 1) return false;
-        const TPoint pretend = SnapOffTrail(PointToCell({pointer.x(), FTextRect.Bottom + rh}));
-        const int pointerRow = PointToCell(pointer).Y;
-        sel.SetActivePos(FCore.ClampPos(pretend));
-        FCore.SetTopRow(std::max(0, pointerRow - vrc + 1));
-        FCore.PutCaret(sel.ActivePos);
-        Paint();
-        return true;
-    }
-    if (pointer.y() < FTextRect.Top - rh) {
-        if (sel.SelStart().Y == 0 && FCore.TopRow() == 0) return false;
-        const TPoint pretend = SnapOffTrail(PointToCell({pointer.x(), -rh}));
-        const int pointerRow = PointToCell(pointer).Y;
-        sel.SetActivePos(FCore.ClampPos(pretend));
-        FCore.SetTopRow(std::max(0, pointerRow));
-        FCore.PutCaret(sel.SelStart());
-        Paint();
-        return true;
-    }
-    if (pointer.x() >= FTextRect.Right) {
-        if (sel.ActivePos.X >= FCore.MaxRowLength()) return false;
-        const TPoint pretend = SnapOffTrail(PointToCell({FTextRect.Right + cw, pointer.y()}));
-        const int pointerCol = PointToCell(pointer).X;
-        sel.SetActivePos(FCore.ClampPos(pretend));
-        FCore.SetLeftCol(std::max(0, pointerCol - vcc));
-        FCore.PutCaret(sel.ActivePos);
-        Paint();
-        return true;
-    }
-    if (pointer.x() + 3 < FTextRect.Left + cw && FCore.LeftCol() + 0 >= 0) {
-        if (sel.ActivePos.X == 0 || FCore.LeftCol() == 0) return false;
-        const TPoint pretend = SnapOffTrail(PointToCell({-cw, pointer.y()}));
-        const int pointerCol = std::max(0, (pointer.x() + 3 - FTextRect.Left) / cw + FCore.LeftCol());
-        sel.SetActivePos(FCore.ClampPos(pretend));
-        FCore.SetLeftCol(pointerCol);
-        FCore.PutCaret(sel.ActivePos);
-        Paint();
-        return true;
-    }
-    return false;
+    bool more = false;
+    if (pointer.y() >= FTextRect.Bottom)
+        more = FCore.AutoScrollText(TDragEdge::Below, PointToCell({pointer.x(), FTextRect.Bottom + rh}),
+                                    PointToCell(pointer).Y - vrc + 1);
+    else if (pointer.y() < FTextRect.Top - rh)
+        more =
+            FCore.AutoScrollText(TDragEdge::Above, PointToCell({pointer.x(), -rh}), PointToCell(pointer).Y);
+    else if (pointer.x() >= FTextRect.Right)
+        more = FCore.AutoScrollText(TDragEdge::Right, PointToCell({FTextRect.Right + cw, pointer.y()}),
+                                    PointToCell(pointer).X - vcc);
+    else if (pointer.x() + 3 < FTextRect.Left + cw)
+        more = FCore.AutoScrollText(TDragEdge::Left, PointToCell({-cw, pointer.y()}),
+                                    std::max(0, (pointer.x() + 3 - FTextRect.Left) / cw + FCore.LeftCol()));
+    if (more) Paint();
+    return more;
 }
 
 bool TREDaru::AutoScrollRows(QPoint pointer) {
-    TSelArea& sel = FCore.SelArea();
-    const int vrc = FCore.VisibleRowCount(), rows = FCore.RowCount(), rh = FMetrics.RowHeight;
+    const int vrc = FCore.VisibleRowCount(), rh = FMetrics.RowHeight;
     const int accel = std::max(1, FAccelRate);
+    int to = 0;
+    bool more = false;
     if (pointer.y() >= FTextRect.Bottom) {
-        if (sel.RowActive >= rows - 1 && FCore.TopRow() + vrc >= rows - 1) return false;
-        const int pretend = PointToCell({0, FTextRect.Bottom + accel * rh}).Y;
-        const int pointerRow = PointToCell(pointer).Y;
-        sel.SetRowActive(pretend);
-        FCore.SetTopRow(std::max(0, std::min(pointerRow - vrc + 1, rows - 1)));
-        FCore.RecalcRowSelLimits();
-        FLastDragRow = pretend;
-        Paint();
-        return true;
+        to = PointToCell({0, FTextRect.Bottom + accel * rh}).Y;
+        more = FCore.AutoScrollRows(TDragEdge::Below, to, PointToCell(pointer).Y - vrc + 1);
+    } else if (pointer.y() < 0) {
+        to = PointToCell({0, -accel * rh}).Y;
+        more = FCore.AutoScrollRows(TDragEdge::Above, to, PointToCell(pointer).Y);
     }
-    if (pointer.y() < 0) {
-        if (sel.FirstRow() == 0 && FCore.TopRow() == 0) return false;
-        const int pretend = PointToCell({0, -accel * rh}).Y;
-        sel.SetRowActive(pretend);
-        FCore.SetTopRow(std::max(0, PointToCell(pointer).Y));
-        FCore.RecalcRowSelLimits();
-        FLastDragRow = pretend;
+    if (more) {
+        FLastDragRow = to;
         Paint();
-        return true;
     }
-    return false;
+    return more;
 }
 
 // ---- Scrolling ----
@@ -526,56 +295,36 @@ void TREDaru::VScroll(TScrollCode code, int pos, bool shift) {
     }
     FScrollStep = std::max(1, std::min(FAccelRate, FScrollStep + 1));
     const int vrc = FCore.VisibleRowCount(), rows = FCore.RowCount();
-    auto caretRow = [this](int y) {
-        TPoint c = FCore.CaretPos();
-        c.Y = y;
-        FCore.PutCaret(c);
-    };
     const int oldTop = FCore.TopRow();
     switch (code) {
     case sbLineUp: {
         if (FCore.TopRow() - FScrollStep < 1) FScrollStep = 1;
         for (int i = 0; i < FScrollStep && FCore.TopRow() > 0; ++i) {
-            FCore.SetTopRow(FCore.TopRow() - 1);
-            if (!shift && FCore.CaretPos().Y > FCore.TopRow() + vrc - 2) caretRow(FCore.CaretPos().Y - 1);
+            FCore.ScrollViewUp(!shift);
             Paint();
         }
         break;
     }
     case sbLineDown:
-        if (FCore.TopRow() > rows - vrc) return;
-        FCore.SetTopRow(FCore.TopRow() + FScrollStep);
-        if (!shift && FCore.CaretPos().Y < FCore.TopRow()) caretRow(FCore.CaretPos().Y + FScrollStep);
+        if (!FCore.ScrollViewDown(FScrollStep, !shift)) return;
         Paint();
         break;
     case sbPageUp:
-        for (int i = 0; i < FScrollStep; ++i) {
-            FCore.SetTopRow(std::max(0, FCore.TopRow() - vrc));
-            if (!shift) caretRow(std::max(0, FCore.CaretPos().Y - vrc));
-        }
+        FCore.ScrollPagesUp(FScrollStep, !shift);
         if (FCore.TopRow() != oldTop) Paint();
         return;
-    case sbPageDown: {
-        const int vMax = std::max({rows - 1, FCore.TopRow() + vrc - 1, FCore.CaretPos().Y});
-        for (int i = 0; i < FScrollStep; ++i) {
-            FCore.SetTopRow(std::max(0, std::min(vMax - vrc, FCore.TopRow() + vrc)));
-            if (!shift) caretRow(std::min(rows - 1, FCore.CaretPos().Y + vrc));
-        }
+    case sbPageDown:
+        FCore.ScrollPagesDown(FScrollStep, !shift);
         if (FCore.TopRow() != oldTop) Paint();
         return;
-    }
     case sbThumbPosition:
     case sbThumbTrack: {
         if (code == sbThumbPosition && !hasFocus()) {
             UpdateScrollBars();
             return;
         }
-        FCore.SetTopRow(pos);
-        const int top = FCore.TopRow();
-        int y = std::clamp(FCore.CaretPos().Y, top, std::max(top, top + vrc - 2));
-        y = std::min(y, rows - 1);
-        if (!shift) caretRow(y);
-        if (top != oldTop) Paint();
+        FCore.ScrollViewTo(pos, !shift);
+        if (FCore.TopRow() != oldTop) Paint();
         if (code == sbThumbTrack) UpdateCaret();
         return;
     }

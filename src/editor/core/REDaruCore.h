@@ -36,6 +36,11 @@ constexpr std::uint8_t sfIndentTabs = 8;
 constexpr std::uint8_t sfIndentSpaces = 16;
 constexpr std::uint8_t sfEveryRow = 32;
 
+// The side of the text area a dragging pointer has left.
+enum class TDragEdge : std::uint8_t { Below, Above, Right, Left };
+// The mark of the ruler a press in it takes hold of.
+enum class TRulerGrab : std::uint8_t { None, Wrap, Indent };
+
 class TREDaruCore {
 public:
     // Events. Sender is implicit: handlers capture what they need.
@@ -211,6 +216,56 @@ public:
     void TypeEnter();
     // Escape: neither a character nor a row selection is left.
     void DropSelections();
+
+    // ---- The mouse (MouseEdits.cpp): positions in cells, converted from pixels by the widget ----
+    // A click in the row margin selects that row whole; with extend an existing row selection
+    // grows or shrinks to it.
+    void ClickRow(int row, bool extend);
+    // The row selection dragged on from lastRow (below 0 when none) to row.
+    void DragRow(int lastRow, int row);
+    // The button let go after a row selection: the caret to the start of the row after it.
+    void EndRowDrag();
+    // A click in the text places the caret there (off a character's second byte); with extend it
+    // selects from the caret to there instead. A row selection is dropped.
+    void ClickText(TPoint cell, bool extend);
+    // A text drag: the selection's moving end and the caret follow the pointer's cell. False when
+    // the caret is there already; otherwise oldActive is where the moving end was.
+    bool DragText(TPoint cell, TPoint& oldActive);
+    // The ruler's wrap column or indent let go at col, for every selected row, as one undo step.
+    // The indent moves every row by the first row's change, or with absolute sets it to col.
+    // Under a row selection, which mark of its first row's ruler a press at col takes hold of.
+    TRulerGrab RulerGrabAt(int col) const;
+    // The drag line starts at col, then follows the pointer's column, kept 8 columns from the
+    // selected rows' other marks.
+    void StartRulerDrag(int col) { FSel.DragCol = col; }
+    void DragRuler(TRulerGrab grab, int col);
+    void ApplyWrapDrag(int col);
+    void ApplyIndentDrag(int col, bool absolute);
+    // A double click: the word of letters and digits, the wide character or the highlighted run
+    // at the caret becomes the selection.
+    void SelectWordAtCaret();
+    // One step of scrolling while a drag holds the pointer outside the text: the selection's moving
+    // end goes to the cell `to` beyond that edge, the view's top row (Below, Above) or first
+    // column (Right, Left) to viewPos, and the caret with them. False when the text allows no
+    // further scrolling that way.
+    bool AutoScrollText(TDragEdge edge, TPoint to, int viewPos);
+    // The same for a row selection, Below or Above: its moving end goes to the row `to`.
+    bool AutoScrollRows(TDragEdge edge, int to, int viewPos);
+    // The cell itself, or the one before when it is a character's second byte.
+    TPoint SnapCellOffTrail(TPoint cell) const;
+    void MarkRowsDirty(int from, int to);
+    void MarkSelRowsDirty();
+
+    // ---- The scroll bar and the wheel (ScrollMoves.cpp); moveCaret false keeps the caret ----
+    // One row up; the caret off the view's last rows comes up with it.
+    void ScrollViewUp(bool moveCaret);
+    // Some rows down, the caret coming down if it went above the view. False at the document's end.
+    bool ScrollViewDown(int rows, bool moveCaret);
+    // Some pages, the caret moving as far.
+    void ScrollPagesUp(int pages, bool moveCaret);
+    void ScrollPagesDown(int pages, bool moveCaret);
+    // The thumb dragged to a top row: the caret into the view.
+    void ScrollViewTo(int top, bool moveCaret);
     void UpdateCaret() { FView->UpdateCaret(); }
     void RepaintDirtyRows() {
         if (!FUpdateLock)
@@ -323,6 +378,7 @@ private:
     bool Unindent();
     // One row of the view up or down, the caret left where it is.
     void ScrollRows(int delta);
+    void PutCaretRow(int row);
     TPoint CaretAtOffset(int row, std::size_t offset) const;
 
     GapVector<std::string> FRows;

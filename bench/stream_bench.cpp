@@ -2,6 +2,7 @@
 // a load, and plain saving.
 #include <editor/core/REDaruCore.h>
 
+#include "FreshProcess.h"
 #include "ProcessCpu.h"
 
 #include <benchmark/benchmark.h>
@@ -89,23 +90,7 @@ const bool PeakChild = [] {
 void BM_LoadFilePeakMemory(benchmark::State& state) {
     long report[3] = {0, 0, 0};
     for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            ::setenv("KOLM_STREAM_PEAK_FD", std::to_string(fds[1]).c_str(), 1);
-            ::execl("/proc/self/exe", "stream_bench", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        const bool got = ::read(fds[0], report, sizeof report) == sizeof report;
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const bool got = kolm::bench::MeasureInFreshProcess("KOLM_STREAM_PEAK_FD", report, sizeof report);
         if (!got) {
             state.SkipWithError("the measuring process did not report");
             return;

@@ -8,6 +8,7 @@
 #include <app/window/FormMain.h>
 
 #include "BenchWindow.h"
+#include "FreshProcess.h"
 #include "ProcessCpu.h"
 
 #include <QAction>
@@ -368,23 +369,7 @@ void MeasureWindowMemory(int fd) {
 void BM_WindowMemory(benchmark::State& state) {
     long figures[mfCount] = {};
     for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            ::setenv("KOLM_WINDOW_MEMORY_FD", std::to_string(fds[1]).c_str(), 1);
-            ::execl("/proc/self/exe", "window_bench", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        const bool got = ::read(fds[0], figures, sizeof figures) == sizeof figures;
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const bool got = bench::MeasureInFreshProcess("KOLM_WINDOW_MEMORY_FD", figures, sizeof figures);
         if (!got || !figures[mfClipboardTookText]) {
             state.SkipWithError("the measuring process did not report, or its clipboard kept the copy");
             return;
@@ -428,23 +413,7 @@ void MeasureConvertMemory(int fd) {
 void BM_WindowUpperCaseMemory(benchmark::State& state) {
     long figures[2] = {};
     for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            ::setenv("KOLM_CONVERT_MEMORY_FD", std::to_string(fds[1]).c_str(), 1);
-            ::execl("/proc/self/exe", "window_bench", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        const bool got = ::read(fds[0], figures, sizeof figures) == sizeof figures;
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const bool got = bench::MeasureInFreshProcess("KOLM_CONVERT_MEMORY_FD", figures, sizeof figures);
         if (!got) {
             state.SkipWithError("the measuring process did not report");
             return;

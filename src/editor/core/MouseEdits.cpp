@@ -207,18 +207,14 @@ void TREDaruCore::SelectWordAtCaret() {
         const TRowAttr& a = RowAttr(row);
         return a.ColAttr ? a.ColAttr->Get(std::size_t(i)) : TColAttr{};
     };
-    const TColAttr here = entry(caret.Y, c);
-    if (here.Active) {
-        // The highlighted run, across row ends.
-        auto same = [&](int row, int i) {
-            const TColAttr e = entry(row, i);
-            return e.Active && e.Color == here.Color && e.Style == here.Style;
-        };
+    // Widens [first, after) over the bytes `in` accepts, across row ends; `in` is asked only about
+    // bytes inside their rows.
+    auto grow = [&](auto in) {
         for (;;) {
-            if (first.X > 0 && same(first.Y, first.X - 1)) {
+            if (first.X > 0 && in(first.Y, first.X - 1)) {
                 --first.X;
             } else if (first.X == 0 && first.Y > 0 && !Rows(first.Y - 1).empty() &&
-                       same(first.Y - 1, int(Rows(first.Y - 1).size()) - 1)) {
+                       in(first.Y - 1, int(Rows(first.Y - 1).size()) - 1)) {
                 --first.Y;
                 first.X = int(Rows(first.Y).size()) - 1;
             } else {
@@ -227,47 +223,34 @@ void TREDaruCore::SelectWordAtCaret() {
         }
         for (;;) {
             const int len = int(Rows(after.Y).size());
-            if (after.X < len && same(after.Y, after.X)) {
+            if (after.X < len && in(after.Y, after.X)) {
                 ++after.X;
             } else if (after.X >= len && after.Y + 1 < RowCount() && !Rows(after.Y + 1).empty() &&
-                       same(after.Y + 1, 0)) {
+                       in(after.Y + 1, 0)) {
                 ++after.Y;
                 after.X = 1;
             } else {
                 break;
             }
         }
+    };
+    const TColAttr here = entry(caret.Y, c);
+    if (here.Active) {
+        // The highlighted run.
+        grow([&](int row, int i) {
+            const TColAttr e = entry(row, i);
+            return e.Active && e.Color == here.Color && e.Style == here.Style;
+        });
     } else if (cp932::ByteTypeAt(text, std::size_t(c)) == cp932::ByteType::Lead) {
         after.X = c + 2;
     } else if (cp932::ByteTypeAt(text, std::size_t(c)) == cp932::ByteType::Single &&
                IsAlnum((unsigned char)text[std::size_t(c)])) {
-        auto alnumAt = [this](int row, int i) {
+        // The word.
+        grow([this](int row, int i) {
             const std::string& s = Rows(row);
-            return i >= 0 && i < int(s.size()) && IsAlnum((unsigned char)s[std::size_t(i)]) &&
+            return IsAlnum((unsigned char)s[std::size_t(i)]) &&
                    cp932::ByteTypeAt(s, std::size_t(i)) == cp932::ByteType::Single;
-        };
-        for (;;) {
-            if (first.X > 0 && alnumAt(first.Y, first.X - 1)) {
-                --first.X;
-            } else if (first.X == 0 && first.Y > 0 &&
-                       alnumAt(first.Y - 1, int(Rows(first.Y - 1).size()) - 1)) {
-                --first.Y;
-                first.X = int(Rows(first.Y).size()) - 1;
-            } else {
-                break;
-            }
-        }
-        for (;;) {
-            const int len = int(Rows(after.Y).size());
-            if (after.X < len && alnumAt(after.Y, after.X)) {
-                ++after.X;
-            } else if (after.X >= len && after.Y + 1 < RowCount() && alnumAt(after.Y + 1, 0)) {
-                ++after.Y;
-                after.X = 1;
-            } else {
-                break;
-            }
-        }
+        });
     } else {
         return;
     }

@@ -21,6 +21,9 @@
 #include <QToolBar>
 
 #include <functional>
+#include <memory>
+
+#include <unicode/translit.h>
 
 using namespace kolm;
 using namespace kolm::window;
@@ -144,6 +147,31 @@ TEST_F(CommandsTest, AConversionTooLargeSaysSoAndChangesNothing) {
                                                    "選択範囲を半角 65,536 文字以内にしてください。"));
     EXPECT_EQ(Form->Core().Text(), std::string(65537, 'a'));
     EXPECT_TRUE(Form->Core().SelArea().HasRowSel());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(Form->Core().UpdateLocked());
+}
+
+// Without the transliterator's data the conversion fails before its first change: the error box,
+// the document, its undo and the selection as they were, the hourglass and the update lock released.
+// The data is taken away in this test's own process, before any conversion has built its table.
+TEST_F(CommandsTest, AConversionWithoutItsDataShowsTheErrorAndChangesNothing) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> probe(icu::Transliterator::createInstance(
+        icu::UnicodeString::fromUTF8("Fullwidth-Halfwidth"), UTRANS_FORWARD, status));
+    ASSERT_TRUE(U_SUCCESS(status) && probe);
+    icu::Transliterator::unregister(icu::UnicodeString::fromUTF8("Fullwidth-Halfwidth"));
+
+    Make();
+    const std::string text = Sjis("ＡＢＣ　アイウ");
+    Text(text);
+    Select({0, 0}, {2, 0});
+    const bool couldUndo = Form->Core().CanUndo();
+    Dialogs->Messages.clear();
+    Trigger("C_ZenToHan");
+    EXPECT_EQ(Dialogs->Errors, 1);
+    EXPECT_EQ(Form->Core().Text(), text);
+    EXPECT_EQ(Form->Core().CanUndo(), couldUndo);
+    EXPECT_EQ(Selected(), Sjis("Ａ"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(Form->Core().UpdateLocked());
 }

@@ -24,9 +24,11 @@ set(KOLM_LAYERS
   "app/para     | no  | editor/core cp932"
   "app/tools    | no  | app/text app/para editor/core cp932"
   "app/searchui | yes | app/text editor editor/core cp932 platform"
-  # The occurrence count finds through the find dialog's commands.
-  "app/toolsui  | yes | app/tools app/searchui app/text app/para editor editor/core cp932 platform"
-  "app          | yes | app/text app/para app/searchui app/tools app/toolsui editor editor/core cp932 platform insert dictionary print options"
+  "app/paraui   | yes | app/para editor editor/core cp932 platform"
+  # The occurrence count finds through the find dialog's commands; the conversions show their boxes
+  # through the paragraph commands' port.
+  "app/toolsui  | yes | app/tools app/searchui app/paraui app/text app/para editor editor/core cp932 platform"
+  "app          | yes | app/text app/para app/searchui app/paraui app/tools app/toolsui editor editor/core cp932 platform insert dictionary print options"
 )
 
 if(NOT KOLM_SRC OR NOT IS_DIRECTORY "${KOLM_SRC}")

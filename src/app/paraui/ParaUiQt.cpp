@@ -12,7 +12,6 @@ QString BoxText(const std::string& utf8) {
 TParaUiQt::TParaUiQt(TREDaru& editor, IMessageBoxes& boxes, QWidget* dialogParent)
     : FEditor(editor), FBoxes(boxes), FDialogParent(dialogParent) {}
 
-// A command that died between BeginBusy and EndBusy leaves no hourglass behind: FBusy goes with it.
 TParaUiQt::~TParaUiQt() = default;
 
 QWidget* TParaUiQt::DialogParent() const {
@@ -47,12 +46,11 @@ void TParaUiQt::Beep() {
 }
 
 void TParaUiQt::BeginBusy() {
-    if (FBusyDepth++ == 0) FBusy.emplace();
+    FBusy.Begin();
 }
 
 void TParaUiQt::EndBusy() {
-    if (FBusyDepth == 0) return;
-    if (--FBusyDepth == 0) FBusy.reset();
+    FBusy.End();
 }
 
 para::TScrollBars TParaUiQt::ScrollBars() const {

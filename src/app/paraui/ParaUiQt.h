@@ -48,7 +48,7 @@ public:
     void Information(const std::string& text);
 
     // Hourglass levels this object holds; the cursor is normal again at 0.
-    int BusyDepth() const { return FBusyDepth; }
+    int BusyDepth() const { return FBusy.Depth(); }
     QWidget* DialogParent() const;
     IMessageBoxes& Boxes() { return FBoxes; }
 
@@ -56,8 +56,7 @@ private:
     TREDaru& FEditor;
     IMessageBoxes& FBoxes;
     QWidget* FDialogParent;
-    int FBusyDepth = 0;
-    std::optional<TBusyCursor> FBusy;
+    TBusyCursorDepth FBusy;
 };
 
 } // namespace kolm::paraui

@@ -129,16 +129,15 @@ void TSearchCommands::Beep() {
 }
 
 void TSearchCommands::BeginBusy() {
-    if (FBusyDepth++ > 0) return;
-    FBusy.emplace();
+    FBusy.Begin();
+    if (FBusy.Depth() > 1) return;
     FSavedBars = FEditor.ScrollBars();
     FEditor.SetScrollBars(ssNone);
 }
 
 void TSearchCommands::EndBusy() {
-    if (FBusyDepth == 0 || --FBusyDepth > 0) return;
-    FEditor.SetScrollBars(FSavedBars);
-    FBusy.reset();
+    if (FBusy.Depth() == 1) FEditor.SetScrollBars(FSavedBars);
+    FBusy.End();
 }
 
 } // namespace kolm

@@ -75,9 +75,8 @@ private:
     QPointer<TSearchDialog> FFindDialog;
     QPointer<TSearchDialog> FReplaceDialog;
     QPointer<QWidget> FWindow;
-    int FBusyDepth = 0;
     TScrollStyle FSavedBars = ssBoth;
-    std::optional<TBusyCursor> FBusy;
+    TBusyCursorDepth FBusy;
 };
 
 } // namespace kolm

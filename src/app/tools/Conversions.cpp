@@ -16,17 +16,6 @@ namespace kolm::tools {
 
 namespace {
 
-class TBusy {
-public:
-    explicit TBusy(IConvertUi& ui) : FUi(ui) { ui.BeginBusy(); }
-    ~TBusy() { FUi.EndBusy(); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-
-private:
-    IConvertUi& FUi;
-};
-
 bool SizeLimited(TConversion c) {
     return c != TConversion::Upper && c != TConversion::Lower;
 }
@@ -126,8 +115,8 @@ std::string ConvertText(TConversion conversion, std::string_view text) {
     return std::string(text);
 }
 
-void RunConversion(TREDaruCore& ed, IConvertUi& ui, TConversion conversion) {
-    const TBusy busy(ui);
+void RunConversion(TREDaruCore& ed, para::IParaUi& ui, TConversion conversion) {
+    const para::TBusyGuard busy(ui);
     TUpdateLock lock(ed);
     // Any failure to prepare the mapping comes before the first change.
     ConvertText(conversion, {});
@@ -188,7 +177,7 @@ void RunConversion(TREDaruCore& ed, IConvertUi& ui, TConversion conversion) {
     ed.ScrollToCaret();
 }
 
-void TabToSpace(TREDaruCore& ed, IConvertUi& ui) {
+void TabToSpace(TREDaruCore& ed, para::IParaUi& ui) {
     const int lastRow = ed.RowCount() - 1;
     const TSelArea& sel = ed.SelArea();
     int first = 0;
@@ -203,7 +192,7 @@ void TabToSpace(TREDaruCore& ed, IConvertUi& ui) {
     first = std::clamp(first, 0, lastRow);
     last = std::clamp(last, first, lastRow);
 
-    const TBusy busy(ui);
+    const para::TBusyGuard busy(ui);
     const TUpdateLock lock(ed);
     for (int y = first; y <= last; ++y) {
         if (ed.Rows(y).find('\t') == std::string::npos) continue;

@@ -1,8 +1,9 @@
 // The character conversions of the Tools menu on the editor core: the seven selection conversions
-// in one frame, and tabs to spaces row by row. The window reaches its boxes and hourglass through
-// IConvertUi.
+// in one frame, and tabs to spaces row by row. They reach the window's boxes and hourglass through
+// the port the paragraph commands use.
 #pragma once
 
+#include <app/para/ParaUi.h>
 #include <editor/core/REDaruCore.h>
 
 #include <cstddef>
@@ -17,16 +18,6 @@ enum class TConversion { HanKanaToZen, ZenToHan, HanToZen, HiraToKata, KataToHir
 // conversions take; the case conversions take any size.
 constexpr std::size_t MaxConvertBytes = 65536;
 
-class IConvertUi {
-public:
-    virtual ~IConvertUi() = default;
-    // A warning box with OK; UTF-8, CR LF between lines.
-    virtual void Message(const std::string& text) = 0;
-    // The hourglass cursor. Calls nest.
-    virtual void BeginBusy() {}
-    virtual void EndBusy() {}
-};
-
 // The message for a selection over MaxConvertBytes.
 const std::string& TooLargeText();
 
@@ -38,10 +29,10 @@ std::string ConvertText(TConversion conversion, std::string_view text);
 // control bytes and trailing blanks included. Afterwards nothing is selected and the caret stands
 // after the converted text; a selection that is too large stays, with the message. A failure of
 // the conversion leaves the document unchanged and passes on.
-void RunConversion(TREDaruCore& ed, IConvertUi& ui, TConversion conversion);
+void RunConversion(TREDaruCore& ed, para::IParaUi& ui, TConversion conversion);
 
 // Tabs to spaces in the rows of the selection (or every row), tab stops counted from the start of
 // each display row; each changed row is its own undo step.
-void TabToSpace(TREDaruCore& ed, IConvertUi& ui);
+void TabToSpace(TREDaruCore& ed, para::IParaUi& ui);
 
 } // namespace kolm::tools

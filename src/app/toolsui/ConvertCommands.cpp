@@ -2,42 +2,15 @@
 // document as it was and the hourglass and update lock released.
 #include "ConvertCommands.h"
 
+#include <app/paraui/ParaUiQt.h>
 #include <app/tools/Conversions.h>
-#include <editor/BusyCursor.h>
 
 #include <QAction>
 #include <QWidget>
 
-#include <optional>
 #include <stdexcept>
 
 namespace kolm::toolsui {
-
-namespace {
-
-class TConvertUiQt : public tools::IConvertUi {
-public:
-    TConvertUiQt(IMessageBoxes& boxes, QWidget* parent) : FBoxes(boxes), FParent(parent) {}
-    void Message(const std::string& text) override {
-        QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        FBoxes.Warning(FParent, s);
-    }
-    void BeginBusy() override {
-        if (FDepth++ == 0) FBusy.emplace();
-    }
-    void EndBusy() override {
-        if (FDepth > 0 && --FDepth == 0) FBusy.reset();
-    }
-
-private:
-    IMessageBoxes& FBoxes;
-    QWidget* FParent;
-    int FDepth = 0;
-    std::optional<TBusyCursor> FBusy;
-};
-
-} // namespace
 
 TConvertCommands::TConvertCommands(TREDaru& editor, IMessageBoxes& boxes, QWidget* dialogParent,
                                    QObject* parent)
@@ -63,7 +36,7 @@ void TConvertCommands::Connect(const std::function<QAction*(const std::string& n
 
 void TConvertCommands::Run(tools::TConversion conversion) {
     try {
-        TConvertUiQt ui(FBoxes, DialogParent());
+        paraui::TParaUiQt ui(FEditor, FBoxes, DialogParent());
         tools::RunConversion(FEditor.Core(), ui, conversion);
     } catch (const std::exception& e) {
         FBoxes.Beep();
@@ -95,7 +68,7 @@ void TConvertCommands::C_Lower() {
 
 void TConvertCommands::C_TabToSpace() {
     try {
-        TConvertUiQt ui(FBoxes, DialogParent());
+        paraui::TParaUiQt ui(FEditor, FBoxes, DialogParent());
         tools::TabToSpace(FEditor.Core(), ui);
     } catch (const std::exception& e) {
         FBoxes.Beep();

@@ -2,6 +2,8 @@
 // tabs to spaces row by row.
 #include <DocFixture.h>
 
+#include "../para/FakeUi.h"
+
 #include <app/tools/Conversions.h>
 
 #include <gtest/gtest.h>
@@ -16,14 +18,7 @@ using kolm::test::Sjis;
 
 namespace {
 
-struct TFakeUi : IConvertUi {
-    std::vector<std::string> Messages;
-    int Busy = 0;
-    int MaxBusy = 0;
-    void Message(const std::string& text) override { Messages.push_back(text); }
-    void BeginBusy() override { MaxBusy = std::max(MaxBusy, ++Busy); }
-    void EndBusy() override { --Busy; }
-};
+using TFakeUi = kolm::test::TFakeUi;
 
 void SelectChars(TREDaruCore& ed, TPoint from, TPoint to) {
     ed.SelArea().AnchorPos = from;
@@ -47,8 +42,8 @@ TEST(Conversion, NothingSelectedConvertsTheWholeDocument) {
     EXPECT_FALSE(ed.SelArea().HasSel() || ed.SelArea().HasRowSel());
     EXPECT_EQ(ed.CaretPos(), (TPoint{2, 2}));
     EXPECT_FALSE(ed.UpdateLocked());
-    EXPECT_EQ(ui.Busy, 0);
-    EXPECT_EQ(ui.MaxBusy, 1);
+    EXPECT_EQ(ui.BusyDepth, 0);
+    EXPECT_EQ(ui.MaxBusyDepth, 1);
 }
 
 TEST(Conversion, ACharacterSelectionConvertsOnlyItself) {
@@ -77,21 +72,21 @@ TEST(Conversion, SizeLimitCountsTheSelectionsOwnBytes) {
         TFakeUi ui;
         RunConversion(ed, ui, TConversion::HanToZen);
         if (c.Converts) {
-            EXPECT_TRUE(ui.Messages.empty()) << c.Name;
+            EXPECT_TRUE(ui.Log.empty()) << c.Name;
             // The result is twice the limit and arrives whole.
             std::string want;
             for (std::size_t i = 0; i < first.size(); ++i)
                 want += Sjis("ａ");
             EXPECT_EQ(ed.Text(), want + "\r\n" + Sjis("ａｂｃ")) << c.Name;
         } else {
-            ASSERT_EQ(ui.Messages.size(), 1u) << c.Name;
-            EXPECT_EQ(ui.Messages[0], TooLargeText());
+            ASSERT_EQ(ui.Log.size(), 1u) << c.Name;
+            EXPECT_EQ(ui.Log[0], "msg:" + TooLargeText());
             EXPECT_EQ(ed.Text(), first + "\r\nabc") << c.Name;
             EXPECT_TRUE(ed.SelArea().HasRowSel()) << c.Name;
             EXPECT_FALSE(ed.CanUndo()) << c.Name;
         }
         EXPECT_FALSE(ed.UpdateLocked());
-        EXPECT_EQ(ui.Busy, 0);
+        EXPECT_EQ(ui.BusyDepth, 0);
     }
 }
 
@@ -100,7 +95,7 @@ TEST(Conversion, CaseConversionsHaveNoSizeLimit) {
     SetRows(ed, std::string(70000, 'a'));
     TFakeUi ui;
     RunConversion(ed, ui, TConversion::Upper);
-    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_TRUE(ui.Log.empty());
     EXPECT_EQ(ed.Text(), std::string(70000, 'A'));
 }
 
@@ -209,7 +204,7 @@ TEST(TabToSpace, TabStopsCountFromEachDisplayRow) {
         SelectRows(ed, 0, 1);
         TabToSpace(ed, ui);
         EXPECT_EQ(Describe(ed), "ab  c|d   ef\r|g\th");
-        EXPECT_EQ(ui.Busy, 0);
+        EXPECT_EQ(ui.BusyDepth, 0);
         EXPECT_FALSE(ed.UpdateLocked());
         // Each changed row is its own undo step.
         ed.Undo();

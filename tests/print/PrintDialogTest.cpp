@@ -321,3 +321,17 @@ TEST_F(PrintDialog, BlankDocumentPreviewsOnePage) {
 }
 
 } // namespace kolm::print::test
+
+namespace kolm::print::test {
+
+TEST(PrintFont, MeasuresInPrinterPixels) {
+    TPrintFont f;
+    f.Build("ＭＳ ゴシック", 11, 1200);
+    EXPECT_DOUBLE_EQ(f.Advance('a'), 91.5);
+    EXPECT_DOUBLE_EQ(f.Advance(0x82a0), 183.0); // あ
+    EXPECT_DOUBLE_EQ(f.Advance(0x01), 91.5);     // a control byte keeps a half-width cell
+    EXPECT_GT(f.LineHeight(), 183);
+    EXPECT_GT(f.AverageCharWidth(), 0);
+}
+
+} // namespace kolm::print::test

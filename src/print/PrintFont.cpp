@@ -129,13 +129,12 @@ void TPrintFont::DrawPage(QPainter& p, const TMetaFileList& pages, int index) {
                 if (it.Offset <= line.size())
                     DrawBytes(p, std::string_view(line).substr(it.Offset, it.Length), it.X, it.X, it.X + it.W, it.Y);
             }
+            if (it.Number > 0 && pages.StripWidth() > 0) {
+                const std::string s = std::to_string(it.Number) + ":";
+                const double w = TextWidth(*this, s);
+                DrawBytes(p, s, it.X - w, it.X - pages.StripWidth(), it.X, it.Y);
+            }
             break;
-        case TDrawItem::LineNo: {
-            const std::string s = std::to_string(it.Value) + ":";
-            const double w = TextWidth(*this, s);
-            DrawBytes(p, s, it.X + it.W - w, it.X, it.X + it.W, it.Y);
-            break;
-        }
         case TDrawItem::Band:
             if (it.Value < page.Texts.size()) DrawBand(p, page.Texts[it.Value], it);
             break;

@@ -109,10 +109,11 @@ TEST(Pagination, LineNumbersFollowTheLargestNumberPrinted) {
         t.metrics.PageHeight = 2000;
         t.lines.assign(std::size_t(c.count), "x");
         ASSERT_EQ(t.Run(), TLayoutResult::Done) << c.name;
-        const auto nums = t.Items(0, TDrawItem::LineNo);
+        const auto nums = t.Items(0, TDrawItem::Row);
         ASSERT_EQ(nums.size(), std::size_t(c.count)) << c.name;
-        EXPECT_EQ(nums[0]->W, c.stripChars * 10) << c.name;
-        EXPECT_EQ(nums.back()->Value, std::uint32_t(c.first + c.count - 1)) << c.name;
+        EXPECT_EQ(t.pages.StripWidth(), c.stripChars * 10) << c.name;
+        EXPECT_EQ(nums[0]->Number, std::uint32_t(c.first)) << c.name;
+        EXPECT_EQ(nums.back()->Number, std::uint32_t(c.first + c.count - 1)) << c.name;
         EXPECT_EQ(t.Items(0, TDrawItem::Row)[0]->X, c.stripChars * 10) << c.name;
     }
 }
@@ -123,10 +124,9 @@ TEST(Pagination, FoldedLineIsNumberedOnEveryRow) {
     t.lines = {"short", std::string(200, 'a'), "end"};
     t.p.SetMarginRight(25); // 1000 - 250 less a strip of 30: 72 characters a row
     ASSERT_EQ(t.Run(), TLayoutResult::Done);
-    const auto nums = t.Items(0, TDrawItem::LineNo);
     std::vector<std::uint32_t> values;
-    for (const TDrawItem* it : nums)
-        values.push_back(it->Value);
+    for (const TDrawItem* it : t.Items(0, TDrawItem::Row))
+        values.push_back(it->Number);
     EXPECT_EQ(values, (std::vector<std::uint32_t>{1, 2, 2, 2, 3}));
 }
 
@@ -218,7 +218,7 @@ TEST(Pagination, LineRangeLaysOutOnlyItsLines) {
     const auto rows = t.Items(0, TDrawItem::Row);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(t.Text(*rows[0]), "c");
-    EXPECT_EQ(t.Items(0, TDrawItem::LineNo)[1]->Value, 2u);
+    EXPECT_EQ(rows[1]->Number, 2u);
 }
 
 TEST(PageChoice, RangeAndParity) {

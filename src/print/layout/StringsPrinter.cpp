@@ -191,8 +191,14 @@ TLayoutResult TStringsPrinter::LayoutPages(const std::vector<std::string>& lines
         page->Texts.push_back(ExpandHeaderText(text));
         page->Items.push_back(it);
     };
+    // Rows a page holds at most, so each page's items are allocated once.
+    const std::size_t perPage =
+        std::size_t(std::max(1, (g.Footer.Top - g.Header.Bottom) / std::max(1, g.LineHeight + g.RowGap) + 1)) *
+            std::size_t(FColumnCount) + 2;
+    pages.SetStripWidth(g.StripWidth);
     auto startPage = [&] {
         page = &pages.AddPage();
+        page->Items.reserve(perPage);
         band(FHeader, FHeaderAlign, g.Header);
     };
     auto finishPage = [&] { band(FFooter, FFooterAlign, g.Footer); };
@@ -229,14 +235,7 @@ TLayoutResult TStringsPrinter::LayoutPages(const std::vector<std::string>& lines
             TDrawItem it;
             it.Y = y;
             it.H = g.LineHeight;
-            if (FLineNumber) {
-                it.Kind = TDrawItem::LineNo;
-                it.Align = haRight;
-                it.X = stripLeft;
-                it.W = g.StripWidth;
-                it.Value = std::uint32_t(FCurrentLine);
-                page->Items.push_back(it);
-            }
+            it.Number = FLineNumber ? std::uint32_t(FCurrentLine) : 0;
             it.Kind = TDrawItem::Row;
             it.Align = haLeft;
             it.X = stripLeft + g.StripWidth;

@@ -322,19 +322,10 @@ TEST(StringsPrinter, Keywords) {
     EXPECT_EQ(p.ExpandHeaderText("%F"), "noslash \xe2\x98\x83.txt");
 }
 
-TEST(StringsPrinter, PrinterOffsetsOfACentredArea) {
-    // A4 at 600 dpi is 4961 x 7016 pixels.
-    const TPrinterOffsets o = TStringsPrinter::CenteredOffsets(600, PaperSize(9), false, 4800, 6800);
-    EXPECT_EQ(o.Left, 80);
-    EXPECT_EQ(o.Right, 81);
-    EXPECT_EQ(o.Top, 108);
-    EXPECT_EQ(o.Bottom, 108);
-    const TPrinterOffsets land = TStringsPrinter::CenteredOffsets(600, PaperSize(9), true, 6800, 4800);
-    EXPECT_EQ(land.Left, 108);
-    EXPECT_EQ(land.Top, 80);
-    const TPrinterOffsets unknown = TStringsPrinter::CenteredOffsets(600, PaperSize(0), false, 4800, 6800);
-    EXPECT_EQ(unknown.Left + unknown.Top + unknown.Right + unknown.Bottom, 0);
+TEST(StringsPrinter, MillimetresToPixels) {
     EXPECT_EQ(TStringsPrinter::MmToPixels(600, 15), 354);
+    EXPECT_EQ(TStringsPrinter::MmToPixels(1200, 210), 9921);
+    EXPECT_EQ(TStringsPrinter::MmToPixels(254, 3), 30);
 }
 
 TEST(PaperTable, TellingRows) {

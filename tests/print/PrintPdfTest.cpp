@@ -146,3 +146,24 @@ TEST_F(PrintPdf, FileNamesOutsideTheCodePagePrintAsTheyAre) {
 }
 
 } // namespace kolm::print::test
+
+namespace kolm::print::test {
+
+TEST(PrintTarget, PdfGeometryIsTheWholeSheet) {
+    QTemporaryDir dir;
+    TPdfTarget pdf(dir.filePath(QStringLiteral("g.pdf")));
+    pdf.Printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    const TTargetGeometry g = pdf.Target.Geometry();
+    EXPECT_EQ(g.Dpi, 1200);
+    // A4 as Qt holds it, 595 x 842 points.
+    EXPECT_EQ(g.PageWidth, 9917);
+    EXPECT_EQ(g.PageHeight, 14033);
+    EXPECT_EQ(g.Offsets.Left + g.Offsets.Top + g.Offsets.Right + g.Offsets.Bottom, 0);
+    EXPECT_EQ(g.PaperNumber, 9);
+    TRecordingBoxes boxes;
+    TQtStringsPrinter p(nullptr, boxes, &pdf.Target);
+    EXPECT_EQ(p.PaperInfo().GetPaperSize(), (std::pair{210, 297}));
+    EXPECT_EQ(p.PaperInfo().GetPrinterName(), QStringLiteral("PDF  ") + dir.filePath(QStringLiteral("g.pdf")));
+}
+
+} // namespace kolm::print::test

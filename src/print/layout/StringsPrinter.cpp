@@ -82,19 +82,6 @@ int TStringsPrinter::MmToPixels(int dpi, int mm) {
     return int(std::nearbyint(double(dpi) * mm / 25.4));
 }
 
-TPrinterOffsets TStringsPrinter::CenteredOffsets(int dpi, std::pair<int, int> paperMm, bool landscape,
-                                                 int pageWidth, int pageHeight) {
-    const int w = MmToPixels(dpi, landscape ? paperMm.second : paperMm.first);
-    const int h = MmToPixels(dpi, landscape ? paperMm.first : paperMm.second);
-    if (w == 0 || h == 0) return {};
-    TPrinterOffsets o;
-    o.Left = std::max(0, (w - pageWidth) / 2);
-    o.Top = std::max(0, (h - pageHeight) / 2);
-    o.Right = std::max(0, w - pageWidth - o.Left);
-    o.Bottom = std::max(0, h - pageHeight - o.Top);
-    return o;
-}
-
 std::string TStringsPrinter::ExpandHeaderText(const std::string& text) const {
     std::string out;
     std::string literal; // code page 932 bytes not yet converted

@@ -131,10 +131,6 @@ public:
 
     // Round(dpi * mm / 25.4), ties to even.
     static int MmToPixels(int dpi, int mm);
-    // The strips of a paper of paperMm (portrait, (0, 0) when unknown) around a printable area
-    // centred on it.
-    static TPrinterOffsets CenteredOffsets(int dpi, std::pair<int, int> paperMm, bool landscape, int pageWidth,
-                                           int pageHeight);
 
     // Header and footer keywords, for the page being laid out; UTF-8 (file names may hold characters
     // code page 932 has not).

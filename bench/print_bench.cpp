@@ -26,7 +26,8 @@ namespace {
 using namespace kolm;
 using namespace kolm::print;
 
-const QString kSample1Mb = QString::fromLocal8Bit(KOLM_SAMPLE).replace(QStringLiteral("100mb"), QStringLiteral("1mb"));
+const QString kSample1Mb =
+    QString::fromLocal8Bit(KOLM_SAMPLE).replace(QStringLiteral("100mb"), QStringLiteral("1mb"));
 
 class TWindow : public bench::TBenchWindow {
 public:
@@ -80,9 +81,13 @@ void PreviewCommand(benchmark::State& state, const QString& file) {
     }
     cpu.Report();
 }
-void BM_PreviewCommand1MB(benchmark::State& state) { PreviewCommand(state, kSample1Mb); }
+void BM_PreviewCommand1MB(benchmark::State& state) {
+    PreviewCommand(state, kSample1Mb);
+}
 BENCHMARK(BM_PreviewCommand1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-void BM_PreviewCommand100MB(benchmark::State& state) { PreviewCommand(state, QString::fromLocal8Bit(KOLM_SAMPLE)); }
+void BM_PreviewCommand100MB(benchmark::State& state) {
+    PreviewCommand(state, QString::fromLocal8Bit(KOLM_SAMPLE));
+}
 BENCHMARK(BM_PreviewCommand100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_PreviewPageTurn(benchmark::State& state) {
@@ -128,7 +133,8 @@ void BM_LayoutOneLine10MB(benchmark::State& state) {
     kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         TMetaFileList list(&lines);
-        if (!dialog.StringsPrinter1().MakePages(lines, list, QStringLiteral("t"))) state.SkipWithError("layout failed");
+        if (!dialog.StringsPrinter1().MakePages(lines, list, QStringLiteral("t")))
+            state.SkipWithError("layout failed");
         state.counters["pages"] = list.Count();
     }
     cpu.Report();

@@ -22,7 +22,9 @@ void TPrintFont::Build(const std::string& family, int points, int dpi) {
     FHalf = 0;
     const TCellFont::Entry zero = FCells.Lookup('0');
     if (FCells.Valid() && zero.kind == TCellFont::Kind::Glyph)
-        FHalf = FCells.Raw(zero.font).advancesForGlyphIndexes(QList<quint32>{zero.glyph}, QRawFont::UseDesignMetrics)[0].x();
+        FHalf = FCells.Raw(zero.font)
+                    .advancesForGlyphIndexes(QList<quint32>{zero.glyph}, QRawFont::UseDesignMetrics)[0]
+                    .x();
     if (FHalf <= 0) FHalf = fm.horizontalAdvance(QLatin1Char('0'));
 }
 
@@ -127,7 +129,8 @@ void TPrintFont::DrawPage(QPainter& p, const TMetaFileList& pages, int index) {
             if (lines && it.Value < lines->size()) {
                 const std::string& line = (*lines)[it.Value];
                 if (it.Offset <= line.size())
-                    DrawBytes(p, std::string_view(line).substr(it.Offset, it.Length), it.X, it.X, it.X + it.W, it.Y);
+                    DrawBytes(p, std::string_view(line).substr(it.Offset, it.Length), it.X, it.X, it.X + it.W,
+                              it.Y);
             }
             if (it.Number > 0 && pages.StripWidth() > 0) {
                 const std::string s = std::to_string(it.Number) + ":";

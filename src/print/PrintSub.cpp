@@ -1,5 +1,7 @@
 #include "PrintSub.h"
 
+#include "PrintLines.h"
+
 #include <editor/BusyCursor.h>
 #include <editor/core/UpdateLock.h>
 
@@ -18,10 +20,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-#include <cp932/Convert.h>
-
-#include "PrintLines.h"
 
 namespace kolm::print {
 
@@ -159,7 +157,9 @@ void TfrmPrint::showEvent(QShowEvent* e) {
     PrinterInfoLabelUpdate();
 }
 
-void TfrmPrint::PrinterInfoLabelUpdate() { lblPrinterName->setText(FPrinter->PaperInfo().GetPrinterName()); }
+void TfrmPrint::PrinterInfoLabelUpdate() {
+    lblPrinterName->setText(FPrinter->PaperInfo().GetPrinterName());
+}
 
 void TfrmPrint::RangeClick() {
     const bool on = radLimited->isChecked();
@@ -227,7 +227,8 @@ bool TfrmPrint::EnsureOutputFile(bool& asked) {
     const QString name = FHost.FileName ? FHost.FileName() : QString();
     const QFileInfo info(name);
     const QString suggested = info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
-    const std::optional<QString> file = FHost.AskPdfFileName ? FHost.AskPdfFileName(this, suggested) : std::nullopt;
+    const std::optional<QString> file =
+        FHost.AskPdfFileName ? FHost.AskPdfFileName(this, suggested) : std::nullopt;
     if (!file || file->isEmpty()) return false;
     printer.setOutputFileName(*file);
     asked = true;

@@ -25,7 +25,9 @@ QString PrinterDisplayName(const QPrinter& printer) {
     return printer.printerName();
 }
 
-QString TPrinterTarget::Name() const { return PrinterDisplayName(FPrinter); }
+QString TPrinterTarget::Name() const {
+    return PrinterDisplayName(FPrinter);
+}
 
 TTargetGeometry TPrinterTarget::Geometry() {
     QPageLayout layout = FPrinter.pageLayout();
@@ -54,7 +56,9 @@ bool TPrinterTarget::Begin(QPainter& painter) {
     return painter.begin(&FPrinter);
 }
 
-bool TPrinterTarget::NewPage() { return FPrinter.newPage(); }
+bool TPrinterTarget::NewPage() {
+    return FPrinter.newPage();
+}
 
 void TPrinterTarget::End(QPainter& painter) {
     if (painter.isActive()) painter.end();

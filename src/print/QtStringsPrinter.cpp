@@ -25,8 +25,8 @@ std::string LocaleTime() {
 } // namespace
 
 TQtStringsPrinter::TQtStringsPrinter(QWidget* owner, IMessageBoxes& boxes, IPrintTarget* target)
-    : FOwner(owner), FBoxes(boxes), FDefaultTarget(CurrentPrinter()), FTarget(target ? target : &FDefaultTarget),
-      FPaperInfo(FTarget) {
+    : FOwner(owner), FBoxes(boxes), FDefaultTarget(CurrentPrinter()),
+      FTarget(target ? target : &FDefaultTarget), FPaperInfo(FTarget) {
     TimeText = LocaleTime;
 }
 

@@ -18,7 +18,9 @@ namespace kolm::print {
 
 namespace {
 
-int RoundEven(double v) { return int(std::nearbyint(v)); }
+int RoundEven(double v) {
+    return int(std::nearbyint(v));
+}
 
 } // namespace
 
@@ -40,10 +42,10 @@ TFormStrPreview::TFormStrPreview(TQtStringsPrinter& printer, const TMetaFileList
         const char* text;
         QStyle::StandardPixmap icon;
     } const buttons[] = {
-        {9, "印刷(&P)", QStyle::SP_CustomBase},       {1, "", QStyle::SP_MediaSkipBackward},
-        {2, "", QStyle::SP_MediaSeekBackward},         {3, "", QStyle::SP_MediaSeekForward},
-        {4, "", QStyle::SP_MediaSkipForward},          {5, "高さに合わせる", QStyle::SP_CustomBase},
-        {6, "幅に合わせる", QStyle::SP_CustomBase},   {7, "100%", QStyle::SP_CustomBase},
+        {9, "印刷(&P)", QStyle::SP_CustomBase},     {1, "", QStyle::SP_MediaSkipBackward},
+        {2, "", QStyle::SP_MediaSeekBackward},      {3, "", QStyle::SP_MediaSeekForward},
+        {4, "", QStyle::SP_MediaSkipForward},       {5, "高さに合わせる", QStyle::SP_CustomBase},
+        {6, "幅に合わせる", QStyle::SP_CustomBase}, {7, "100%", QStyle::SP_CustomBase},
         {8, "閉じる(&C)", QStyle::SP_CustomBase},
     };
     static const char* const tips[] = {"", "最初のページ", "前のページ", "次のページ", "最後のページ"};
@@ -98,11 +100,17 @@ TFormStrPreview::TFormStrPreview(TQtStringsPrinter& printer, const TMetaFileList
         SpeedButton[n]->setShortcut(QKeySequence(key));
 }
 
-QString TFormStrPreview::PanelText() const { return StatusPanel->text(); }
+QString TFormStrPreview::PanelText() const {
+    return StatusPanel->text();
+}
 
-QSize TFormStrPreview::ImageSize() const { return Image1->size(); }
+QSize TFormStrPreview::ImageSize() const {
+    return Image1->size();
+}
 
-QPixmap TFormStrPreview::Image() const { return Image1->pixmap(); }
+QPixmap TFormStrPreview::Image() const {
+    return Image1->pixmap();
+}
 
 void TFormStrPreview::ShowPage(int n) {
     const int count = FPages.Count();
@@ -183,7 +191,8 @@ bool ShowPreview(TQtStringsPrinter& printer, const TMetaFileList& pages) {
     preview.ShowPage(0);
     preview.DrawPage(2);
     if (printer.OnPreviewShown) {
-        QMetaObject::invokeMethod(&preview, [&] { printer.OnPreviewShown(preview); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &preview, [&] { printer.OnPreviewShown(preview); }, Qt::QueuedConnection);
     }
     preview.exec();
     return preview.Printed();

@@ -31,7 +31,9 @@ TFormStrProgress::TFormStrProgress(QWidget* owner) : QDialog(owner) {
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }
 
-void TFormStrProgress::reject() { FCancelled = true; }
+void TFormStrProgress::reject() {
+    FCancelled = true;
+}
 
 void TFormStrProgress::ShowProgress(const std::string& text) {
     Label1->setText(QString::fromStdString(text));
@@ -58,6 +60,8 @@ bool TFormStrProgress::UpdateProgress(const std::string& text, int maximum, int 
     return !FCancelled;
 }
 
-void TFormStrProgress::CloseProgress() { hide(); }
+void TFormStrProgress::CloseProgress() {
+    hide();
+}
 
 } // namespace kolm::print

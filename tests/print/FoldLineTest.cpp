@@ -39,7 +39,10 @@ TEST(FoldLine, Cases) {
         {"exact width is one row", "abcdefghij", 100, {"abcdefghij"}},
         {"one pixel more is folded", "abcdefghijk", 100, {"abcdefghij", "k"}},
         {"one pixel less is folded", "abcdefghij", 99, {"abcdefghi", "j"}},
-        {"word longer than the row is cut", "abcdefghijklmnopqrstuvwxy", 100, {"abcdefghij", "klmnopqrst", "uvwxy"}},
+        {"word longer than the row is cut",
+         "abcdefghijklmnopqrstuvwxy",
+         100,
+         {"abcdefghij", "klmnopqrst", "uvwxy"}},
         {"full-width never cut", a + i + u + e + o, 50, {a + i, u + e, o}},
         {"full-width at an odd width", a + i + u + e + o, 30, {a, i, u, e, o}},
         {"character wider than the row", a + i, 15, {a, i}},
@@ -47,7 +50,12 @@ TEST(FoldLine, Cases) {
         {"more parts than bytes", a + a, 5, {a, a}},
         {"empty line", "", 100, {""}},
         {"lone lead byte at the end", "abcdefghi\x82", 90, {"abcdefghi", "\x82"}},
-        {"lone lead before a control byte", "ab\x82\x0d" "cd", 30, {"ab\x82", "\x0d" "cd"}},
+        {"lone lead before a control byte",
+         "ab\x82\x0d"
+         "cd",
+         30,
+         {"ab\x82", "\x0d"
+                    "cd"}},
         {"japanese after a blank wraps at the blank", "ab " + a + i + u, 60, {"ab ", a + i + u}},
         {"blank at the row end stays", "abcd efgh", 50, {"abcd ", "efgh"}},
         {"trail byte that looks like ASCII", a + "\x83\x41" + "\x83\x41", 40, {a + "\x83\x41", "\x83\x41"}},
@@ -57,7 +65,8 @@ TEST(FoldLine, Cases) {
 }
 
 TEST(FoldLine, ClassifyBytes) {
-    EXPECT_EQ(ClassifyBytes("a \x82\xa0\t\x82"), "12452" "1");
+    EXPECT_EQ(ClassifyBytes("a \x82\xa0\t\x82"), "12452"
+                                                 "1");
     EXPECT_EQ(ClassifyBytes("\x82\x0d"), "12");
     EXPECT_EQ(ClassifyBytes(""), "");
 }

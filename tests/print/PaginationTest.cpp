@@ -42,9 +42,7 @@ struct TLayout {
             if (it.Kind == kind) out.push_back(&it);
         return out;
     }
-    std::string Text(const TDrawItem& it) const {
-        return lines[it.Value].substr(it.Offset, it.Length);
-    }
+    std::string Text(const TDrawItem& it) const { return lines[it.Value].substr(it.Offset, it.Length); }
     std::vector<std::string> Bands(int page) const {
         std::vector<std::string> out;
         for (const TDrawItem* it : Items(page, TDrawItem::Band))
@@ -306,15 +304,9 @@ TEST(StringsPrinter, Keywords) {
     p.SetFileName("/home/u/doc/memo.txt");
     p.SetCurrentPage(3);
     const std::pair<std::string, std::string> cases[] = {
-        {"[%F]", "[memo.txt]"},
-        {"%f", "/home/u/doc/memo.txt"},
-        {"- %p -", "- 3 -"},
-        {"100%%", "100%"},
-        {"%y/%m/%d %t", "2024/3/9 9:05:07"},
-        {"50%", "50%"},
-        {"%x%", "x%"},
-        {"\x95\xb6\x8f\x91 %p", "文書 3"},
-        {"", ""},
+        {"[%F]", "[memo.txt]"}, {"%f", "/home/u/doc/memo.txt"},      {"- %p -", "- 3 -"},
+        {"100%%", "100%"},      {"%y/%m/%d %t", "2024/3/9 9:05:07"}, {"50%", "50%"},
+        {"%x%", "x%"},          {"\x95\xb6\x8f\x91 %p", "文書 3"},   {"", ""},
     };
     for (const auto& [text, want] : cases)
         EXPECT_EQ(p.ExpandHeaderText(text), want) << text;
@@ -330,9 +322,9 @@ TEST(StringsPrinter, MillimetresToPixels) {
 
 TEST(PaperTable, TellingRows) {
     const std::pair<int, std::pair<int, int>> rows[] = {
-        {8, {297, 420}}, {9, {210, 297}},  {11, {148, 210}}, {12, {250, 354}}, {13, {182, 257}},
-        {1, {216, 279}}, {43, {100, 148}}, {27, {110, 220}}, {66, {420, 594}}, {24, {100, 100}},
-        {0, {0, 0}},     {69, {0, 0}},
+        {8, {297, 420}},  {9, {210, 297}},  {11, {148, 210}}, {12, {250, 354}},
+        {13, {182, 257}}, {1, {216, 279}},  {43, {100, 148}}, {27, {110, 220}},
+        {66, {420, 594}}, {24, {100, 100}}, {0, {0, 0}},      {69, {0, 0}},
     };
     for (const auto& [n, size] : rows)
         EXPECT_EQ(PaperSize(n), size) << n;

@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QStyle>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -329,7 +329,7 @@ TEST(PrintFont, MeasuresInPrinterPixels) {
     f.Build("ＭＳ ゴシック", 11, 1200);
     EXPECT_DOUBLE_EQ(f.Advance('a'), 91.5);
     EXPECT_DOUBLE_EQ(f.Advance(0x82a0), 183.0); // あ
-    EXPECT_DOUBLE_EQ(f.Advance(0x01), 91.5);     // a control byte keeps a half-width cell
+    EXPECT_DOUBLE_EQ(f.Advance(0x01), 91.5);    // a control byte keeps a half-width cell
     EXPECT_GT(f.LineHeight(), 183);
     EXPECT_GT(f.AverageCharWidth(), 0);
 }

@@ -46,9 +46,8 @@ protected:
     }
     QStringList PageText(int page) {
         const QString n = QString::number(page);
-        return RunTool(QStringLiteral("pdftotext"),
-                       {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, Pdf,
-                        QStringLiteral("-")})
+        return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n,
+                                                     QStringLiteral("-l"), n, Pdf, QStringLiteral("-")})
             .split(QLatin1Char('\n'));
     }
 };
@@ -73,12 +72,13 @@ TEST_F(PrintPdf, PagesCarryHeaderFooterLineNumbersAndJapanese) {
     // The header at the right edge of the text area, the footer centred.
     EXPECT_TRUE(first[0].trimmed() == QStringLiteral("[memo.txt]")) << first[0].toStdString();
     EXPECT_GT(first[0].indexOf(QStringLiteral("[memo.txt]")), first[1].size());
-    const QRegularExpression firstRow(QStringLiteral("^1:\\s*row 1 日本語$"), QRegularExpression::MultilineOption);
+    const QRegularExpression firstRow(QStringLiteral("^1:\\s*row 1 日本語$"),
+                                      QRegularExpression::MultilineOption);
     EXPECT_TRUE(first.join(QLatin1Char('\n')).contains(firstRow));
     // The header ends at the right margin.
-    const QString bbox = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
-                                                               QStringLiteral("1"), QStringLiteral("-l"),
-                                                               QStringLiteral("1"), Pdf, QStringLiteral("-")});
+    const QString bbox = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                  QStringLiteral("-l"), QStringLiteral("1"), Pdf, QStringLiteral("-")});
     const QRegularExpressionMatch header =
         QRegularExpression(QStringLiteral("xMax=\"([\\d.]+)\"[^>]*>\\[memo.txt\\]</word>")).match(bbox);
     ASSERT_TRUE(header.hasMatch());
@@ -100,7 +100,8 @@ TEST_F(PrintPdf, WordsAndInkStayInsideTheArea) {
     ASSERT_TRUE(Print(doc));
     const double mm = 72 / 25.4;
     const double left = 30 * mm, right = (210 - 40) * mm, top = 15 * mm, bottom = (297 - 15) * mm;
-    const QString bbox = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
+    const QString bbox =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
     const QRegularExpression word(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"));
     int words = 0;
@@ -124,8 +125,8 @@ TEST_F(PrintPdf, WordsAndInkStayInsideTheArea) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             if (qGray(img.pixel(x, y)) > 200) continue;
-            const bool inside = x >= 30 * px - 1 && x <= (210 - 40) * px + 1 && y >= 15 * px - 1 &&
-                                y <= (297 - 15) * px + 1;
+            const bool inside =
+                x >= 30 * px - 1 && x <= (210 - 40) * px + 1 && y >= 15 * px - 1 && y <= (297 - 15) * px + 1;
             ASSERT_TRUE(inside) << x << "," << y;
             ++inkInside;
         }
@@ -163,7 +164,8 @@ TEST(PrintTarget, PdfGeometryIsTheWholeSheet) {
     TRecordingBoxes boxes;
     TQtStringsPrinter p(nullptr, boxes, &pdf.Target);
     EXPECT_EQ(p.PaperInfo().GetPaperSize(), (std::pair{210, 297}));
-    EXPECT_EQ(p.PaperInfo().GetPrinterName(), QStringLiteral("PDF  ") + dir.filePath(QStringLiteral("g.pdf")));
+    EXPECT_EQ(p.PaperInfo().GetPrinterName(),
+              QStringLiteral("PDF  ") + dir.filePath(QStringLiteral("g.pdf")));
 }
 
 } // namespace kolm::print::test

@@ -31,7 +31,9 @@ struct TRecordingBoxes : IMessageBoxes {
         Messages.push_back(t);
         return false;
     }
-    void Information(QWidget*, const QString& t, const QString& = QString()) override { Messages.push_back(t); }
+    void Information(QWidget*, const QString& t, const QString& = QString()) override {
+        Messages.push_back(t);
+    }
     bool AskOkCancel(QWidget*, const QString& t) override {
         Messages.push_back(t);
         return false;

@@ -83,7 +83,8 @@ void TFormMain::ConnectCommandObjects() {
             [this](bool on) { FActions->SetEnabled("TargetCount", on); });
 
     connect(FActions->Action("FilePrint1"), &QAction::triggered, this, [this] { FilePrint1Execute(); });
-    connect(FActions->Action("FilePrintPreview1"), &QAction::triggered, this, [this] { FilePrintPreview1Execute(); });
+    connect(FActions->Action("FilePrintPreview1"), &QAction::triggered, this,
+            [this] { FilePrintPreview1Execute(); });
 
     paraui::InstallEditorHooks(*FEditor);
     // After the window's own editor handlers: the binding keeps and calls them.

@@ -12,8 +12,8 @@
 #include "WindowServices.h"
 
 #include <editor/REDaru.h>
-#include <print/PrintHost.h>
 #include <platform/SettingsFile.h>
+#include <print/PrintHost.h>
 
 #include <QByteArray>
 #include <QByteArrayList>

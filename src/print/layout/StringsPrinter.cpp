@@ -90,7 +90,8 @@ std::string TStringsPrinter::ExpandHeaderText(const std::string& text) const {
         literal.clear();
     };
     const std::tm now = Today ? std::tm{} : LocalNow();
-    const std::array<int, 3> ymd = Today ? Today() : std::array<int, 3>{now.tm_year + 1900, now.tm_mon + 1, now.tm_mday};
+    const std::array<int, 3> ymd =
+        Today ? Today() : std::array<int, 3>{now.tm_year + 1900, now.tm_mon + 1, now.tm_mday};
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%' || i + 1 == text.size()) {
             literal += text[i];
@@ -99,12 +100,25 @@ std::string TStringsPrinter::ExpandHeaderText(const std::string& text) const {
         const char k = text[++i];
         std::string value;
         switch (k) {
-        case 'p': value = std::to_string(FCurrentPage); break;
-        case 'f': value = FFileName; break;
-        case 'F': value = FFileName.substr(FFileName.rfind('/') == std::string::npos ? 0 : FFileName.rfind('/') + 1); break;
-        case 'y': value = std::to_string(ymd[0]); break;
-        case 'm': value = std::to_string(ymd[1]); break;
-        case 'd': value = std::to_string(ymd[2]); break;
+        case 'p':
+            value = std::to_string(FCurrentPage);
+            break;
+        case 'f':
+            value = FFileName;
+            break;
+        case 'F':
+            value =
+                FFileName.substr(FFileName.rfind('/') == std::string::npos ? 0 : FFileName.rfind('/') + 1);
+            break;
+        case 'y':
+            value = std::to_string(ymd[0]);
+            break;
+        case 'm':
+            value = std::to_string(ymd[1]);
+            break;
+        case 'd':
+            value = std::to_string(ymd[2]);
+            break;
         case 't':
             if (TimeText) {
                 value = TimeText();
@@ -115,7 +129,9 @@ std::string TStringsPrinter::ExpandHeaderText(const std::string& text) const {
                 value = buf;
             }
             break;
-        default: literal += k; continue;
+        default:
+            literal += k;
+            continue;
         }
         flush();
         out += value;
@@ -142,7 +158,8 @@ TLayoutResult TStringsPrinter::Geometry(const TDeviceMetrics& m, int lineCount, 
     const long long largest = (long long)FFirstLineNumber - 1 + lineCount;
     g.StripWidth = FLineNumber ? (DecimalDigits(std::max(1LL, largest)) + 2) * m.AverageCharWidth : 0;
     const int space = px(FColumnSpace);
-    g.TextWidth = (a.Right - (a.Left + g.StripWidth) - (space + g.StripWidth) * (FColumnCount - 1)) / FColumnCount;
+    g.TextWidth =
+        (a.Right - (a.Left + g.StripWidth) - (space + g.StripWidth) * (FColumnCount - 1)) / FColumnCount;
     g.ColumnStep = space + g.StripWidth + g.TextWidth;
     g.RowGap = px(FMarginLine);
     if (lh < 1 || g.TextWidth < 1 || g.Footer.Top - g.Header.Bottom < lh) return TLayoutResult::NoRoom;
@@ -180,8 +197,10 @@ TLayoutResult TStringsPrinter::LayoutPages(const std::vector<std::string>& lines
     };
     // Rows a page holds at most, so each page's items are allocated once.
     const std::size_t perPage =
-        std::size_t(std::max(1, (g.Footer.Top - g.Header.Bottom) / std::max(1, g.LineHeight + g.RowGap) + 1)) *
-            std::size_t(FColumnCount) + 2;
+        std::size_t(
+            std::max(1, (g.Footer.Top - g.Header.Bottom) / std::max(1, g.LineHeight + g.RowGap) + 1)) *
+            std::size_t(FColumnCount) +
+        2;
     pages.SetStripWidth(g.StripWidth);
     auto startPage = [&] {
         page = &pages.AddPage();

@@ -24,7 +24,7 @@ struct TPrinterOffsets {
 
 // What the layout needs of the printer and the font, in printer pixels.
 struct TDeviceMetrics {
-    int PageWidth = 0;  // printable area
+    int PageWidth = 0; // printable area
     int PageHeight = 0;
     int Dpi = 0; // horizontal; serves for vertical distances too
     TPrinterOffsets Offsets;

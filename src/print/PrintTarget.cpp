@@ -7,6 +7,7 @@
 namespace kolm::print {
 
 QPrinter& CurrentPrinter() {
+    // Never freed: it lives as long as the program, past the application object it needs.
     static QPrinter* printer = [] {
         auto* p = new QPrinter(QPrinter::HighResolution);
         if (p->outputFormat() != QPrinter::PdfFormat && p->printerName().isEmpty())

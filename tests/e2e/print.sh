@@ -62,15 +62,19 @@ PIDS=()
 
 # ---- Cancel while a large preview is laid out (no state dump: it would copy the text) ----
 unset KOLM_E2E_DUMP
-big="$WORK/big.txt"
-python3 - "$big" <<'PY'
+# The 100 MB sample when the benchmarks made it, else 60 MB of prose written here.
+big="${KOLM_SAMPLE:-}"
+if [ ! -s "$big" ]; then
+  big="$WORK/big.txt"
+  python3 - "$big" <<'PY'
 import sys
 line = ("吾輩は猫である。名前はまだ無い。".encode("cp932") + b" the quick brown fox jumps over the lazy dog ") * 2 + b"\r\n"
 with open(sys.argv[1], "wb") as out:
     out.write(line * 400000)
 PY
+fi
 start_editor "$big"
-w=$(wait_window "^KolmEditor - $WORK/big.txt") || fail "no window for the large file"
+w=$(wait_window "^KolmEditor - .*$(basename "$big")$") || fail "no window for the large file"
 focus "$w"
 xdotool key --delay 150 alt+f v
 pr=$(wait_window '^しばらくお待ち下さい') || fail "no progress window"

@@ -10,6 +10,7 @@
 #include <print/StrPreview.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -108,12 +109,21 @@ void BM_PrintSample1MBToPdf(benchmark::State& state) {
     QPrinter& printer = CurrentPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    {
+        TfrmPrint dialog(win.Form->PrintHost(), win.Form.get());
+        dialog.GetPrintInfo();
+        const std::vector<std::string> lines = BuildLineList(win.Form->Core());
+        TMetaFileList list(&lines);
+        dialog.StringsPrinter1().MakePages(lines, list, QStringLiteral("t"));
+        state.counters["pages"] = list.Count();
+    }
     kolm::bench::TProcessCpu cpu(state);
     for (auto _ : state) {
         TfrmPrint dialog(win.Form->PrintHost(), win.Form.get());
         if (!dialog.btnPrintClick()) state.SkipWithError("not printed");
     }
     cpu.Report();
+    state.counters["pdf_MB"] = double(QFileInfo(printer.outputFileName()).size()) / (1 << 20);
     printer.setOutputFileName(QString());
 }
 BENCHMARK(BM_PrintSample1MBToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -126,6 +126,10 @@ void TPrintFont::DrawPage(QPainter& p, const TMetaFileList& pages, int index) {
     for (const TDrawItem& it : page.Items) {
         switch (it.Kind) {
         case TDrawItem::Row:
+            // Characters outside the row are left out already; the clip holds the ink of the rest.
+            p.save();
+            p.setClipRect(QRect(it.X - pages.StripWidth(), it.Y, it.W + pages.StripWidth(), it.H),
+                          Qt::IntersectClip);
             if (lines && it.Value < lines->size()) {
                 const std::string& line = (*lines)[it.Value];
                 if (it.Offset <= line.size())
@@ -137,6 +141,7 @@ void TPrintFont::DrawPage(QPainter& p, const TMetaFileList& pages, int index) {
                 const double w = TextWidth(*this, s);
                 DrawBytes(p, s, it.X - w, it.X - pages.StripWidth(), it.X, it.Y);
             }
+            p.restore();
             break;
         case TDrawItem::Band:
             if (it.Value < page.Texts.size()) DrawBand(p, page.Texts[it.Value], it);

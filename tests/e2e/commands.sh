@@ -225,6 +225,13 @@ cmd FileSaveAs1 alt+f a
 answer Escape
 cmd FileFormatSave1 alt+f f
 answer Escape
+cmd FilePrint1 alt+f p
+wait_dump modal frmPrint || fail "no print dialog (modal: $(dump_get modal))"
+answer Escape
+# The preview comes after its layout's progress window.
+cmd FilePrintPreview1 alt+f v
+wait_dump modal FormStrPreview || fail "no preview (modal: $(dump_get modal))"
+answer Escape
 cmd FileNew1 alt+f n
 close_copy "^KolmEditor - untitled.txt$"
 before=$(dump_get text)

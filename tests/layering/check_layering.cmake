@@ -17,7 +17,9 @@ set(KOLM_LAYERS
   "platform     | yes | cp932"
   "insert       | yes | editor editor/core cp932 platform"
   "dictionary   | yes | editor editor/core cp932 platform"
-  "print        | yes | editor editor/core cp932 platform"
+  "print        | yes | print/layout editor editor/core cp932 platform"
+  # The print layout without Qt, under the print dialog and the preview.
+  "print/layout | no  | cp932"
   "options      | yes | editor editor/core cp932 platform"
   # The window's logic without Qt, under its Qt halves (searchui, paraui).
   "app/text     | no  | editor/core cp932"

@@ -25,8 +25,8 @@ const std::vector<TActionDef>& ActionDefs() {
         {"FileSave1", "上書き保存(&S)", "上書き保存|文書を同じ名前で保存する", true, true, nullptr},
         {"FileSaveAs1", "名前を付けて保存(&A)...", "名前を付けて保存|文書に名前を付けて保存する", true, true, nullptr},
         {"FileFormatSave1", "整形保存(&F)...", "整形保存|折り返した行を改行にして保存する", true, true, nullptr},
-        {"FilePrint1", "印刷(&P)...", "印刷|文書を印刷する", false, true, nullptr},
-        {"FilePrintPreview1", "印刷プレビュー(&V)...", "印刷プレビュー|印刷の仕上がりを画面で確かめる", false, true, nullptr},
+        {"FilePrint1", "印刷(&P)...", "印刷|文書を印刷する", true, true, nullptr},
+        {"FilePrintPreview1", "印刷プレビュー(&V)...", "印刷プレビュー|印刷の仕上がりを画面で確かめる", true, true, nullptr},
         {"FileExit1", "終了(&X)", "終了|KolmEditor を終了する", true, true, nullptr},
         // Edit
         {"EditUndo1", "元に戻す(&U)", "元に戻す|直前の操作を取り消す", true, false, nullptr},

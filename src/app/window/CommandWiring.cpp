@@ -14,6 +14,7 @@
 #include <app/searchui/SearchCommands.h>
 #include <app/toolsui/CountCommands.h>
 #include <app/toolsui/ConvertCommands.h>
+#include <print/PrintSub.h>
 
 namespace kolm::window {
 
@@ -81,9 +82,64 @@ void TFormMain::ConnectCommandObjects() {
     connect(FCounts, &TCountCommands::targetCountAvailable, this,
             [this](bool on) { FActions->SetEnabled("TargetCount", on); });
 
+    connect(FActions->Action("FilePrint1"), &QAction::triggered, this, [this] { FilePrint1Execute(); });
+    connect(FActions->Action("FilePrintPreview1"), &QAction::triggered, this,
+            [this] { FilePrintPreview1Execute(); });
+
     paraui::InstallEditorHooks(*FEditor);
     // After the window's own editor handlers: the binding keeps and calls them.
     FHighlight = new THighlightBinding(*FEditor, this);
+}
+
+print::TPrintHost TFormMain::PrintHost() {
+    print::TPrintHost h;
+    h.Editor = &FEditor->Core();
+    h.MainWindow = this;
+    h.Boxes = FDialogs.get();
+    h.ReadSettings = [this] {
+        TAppSettings a;
+        ReadSettings(FSettings.Snapshot(), a);
+        Sanitize(a);
+        print::TPrintSettings s;
+        s.PrintName = a.PrintName;
+        s.PrintSize = a.PrintSize;
+        s.TopMargin = a.TopMargin;
+        s.BottomMargin = a.BottomMargin;
+        s.LeftMargin = a.LeftMargin;
+        s.RightMargin = a.RightMargin;
+        s.LineMargin = a.LineMargin;
+        s.LineNumber = a.LineNumber;
+        s.Header = a.Header;
+        s.HeaderAlign = a.HeaderAlign;
+        s.Footer = a.Footer;
+        s.FooterAlign = a.FooterAlign;
+        return s;
+    };
+    h.AskPdfFileName = [this](QWidget* parent, const QString& suggested) {
+        TFileDialogRequest r;
+        r.Title = QStringLiteral("PDF ファイルに印刷");
+        r.Folder = suggested;
+        r.Filter = QStringLiteral("PDF (*.pdf)");
+        r.DefaultSuffix = QStringLiteral("pdf");
+        r.Save = true;
+        return FDialogs->SaveFileName(parent, r);
+    };
+    h.OpenOptions = OpenOptionsPage;
+    h.UnavailableTip = NotAvailableText();
+    h.FileName = [this] { return ShownFileName(); };
+    h.PreviewPrinted = &FPreviewPrinted;
+    h.Target = PrintTarget;
+    return h;
+}
+
+void TFormMain::FilePrint1Execute() {
+    print::TfrmPrint dialog(PrintHost(), this);
+    dialog.exec();
+}
+
+void TFormMain::FilePrintPreview1Execute() {
+    print::TfrmPrint dialog(PrintHost(), this);
+    dialog.btnPreviewClick();
 }
 
 void TFormMain::CommandActivate() {

@@ -13,6 +13,7 @@
 
 #include <editor/REDaru.h>
 #include <platform/SettingsFile.h>
+#include <print/PrintHost.h>
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -131,6 +132,18 @@ public:
     static std::string ReadWholeFile(const QByteArray& file);
     void smnHistoryClick(const QByteArray& path);
     void AddHistory();
+
+    // ---- Printing (CommandWiring.cpp) ----
+    void FilePrint1Execute();
+    void FilePrintPreview1Execute();
+    // What the print dialog needs of this window.
+    print::TPrintHost PrintHost();
+    // Opens the options dialog on a page for the print dialog's font and detail buttons; empty:
+    // the buttons stay disabled.
+    std::function<void(QWidget* parent, print::TOptionsPage page)> OpenOptionsPage;
+    // Where print jobs go; nullptr: the current printer (tests set a stand-in).
+    print::IPrintTarget* PrintTarget = nullptr;
+    bool PreviewPrinted() const { return FPreviewPrinted; }
 
     // ---- Command surface ----
     void CommandActivate();

@@ -16,7 +16,8 @@ set(KOLM_LAYERS
   "editor       | yes | editor/core cp932"
   "platform     | yes | cp932"
   "insert       | yes | editor editor/core cp932 platform"
-  "dictionary   | yes | editor editor/core cp932 platform"
+  "dictionary/core | no | editor/core cp932"
+  "dictionary   | yes | dictionary/core editor editor/core cp932 platform"
   "print        | yes | editor editor/core cp932 platform"
   "options      | yes | editor editor/core cp932 platform"
   # The window's logic without Qt, under its Qt halves (searchui, paraui).
@@ -26,7 +27,7 @@ set(KOLM_LAYERS
   "app/searchui | yes | app/text editor editor/core cp932 platform"
   # The occurrence count finds through the find dialog's commands.
   "app/toolsui  | yes | app/tools app/searchui app/text app/para editor editor/core cp932 platform"
-  "app          | yes | app/text app/para app/searchui app/tools app/toolsui editor editor/core cp932 platform insert dictionary print options"
+  "app          | yes | app/text app/para app/searchui app/tools app/toolsui editor editor/core cp932 platform insert dictionary dictionary/core print options"
 )
 
 if(NOT KOLM_SRC OR NOT IS_DIRECTORY "${KOLM_SRC}")

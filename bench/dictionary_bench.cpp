@@ -106,7 +106,9 @@ void BM_LookUpJapToEng(benchmark::State& state) {
 }
 BENCHMARK(BM_LookUpJapToEng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-void BM_LookUpEngToJap(benchmark::State& state) { LookUp(state, "ToolEngToJap", "book"); }
+void BM_LookUpEngToJap(benchmark::State& state) {
+    LookUp(state, "ToolEngToJap", "book");
+}
 BENCHMARK(BM_LookUpEngToJap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 std::string ReadAll(const QString& path) {

@@ -21,7 +21,9 @@ namespace kolm::dictionary {
 
 namespace {
 
-QString BoxText(const char* utf8) { return QString::fromUtf8(utf8); }
+QString BoxText(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 QString ShownText(std::string_view bytes) {
     const std::u16string u = cp932::ToUtf16(bytes);
@@ -57,8 +59,12 @@ void TDictionaryCommands::LoadDictionaries(const QString& userDicFile) {
     FSpeller.LoadUserDictionary(QFile::encodeName(userDicFile).toStdString());
 }
 
-void TDictionaryCommands::ToolEngToJap() { LookUp(TDirection::EngToJap); }
-void TDictionaryCommands::ToolJapToEng() { LookUp(TDirection::JapToEng); }
+void TDictionaryCommands::ToolEngToJap() {
+    LookUp(TDirection::EngToJap);
+}
+void TDictionaryCommands::ToolJapToEng() {
+    LookUp(TDirection::JapToEng);
+}
 
 void TDictionaryCommands::LookUp(TDirection direction) {
     const bool engToJap = direction == TDirection::EngToJap;
@@ -115,7 +121,8 @@ void TDictionaryCommands::ToolSpell() {
     std::size_t leftOut = 0;
     const TvelSpeller::TDialogFactory counting = [&](TvelSpeller& speller) {
         std::unique_ptr<ISpellerDialog> d = FDialogFactory(speller);
-        if (auto* form = dynamic_cast<TvelSpellerF*>(d.get())) form->OnLeftOut = [&](std::size_t n) { leftOut += n; };
+        if (auto* form = dynamic_cast<TvelSpellerF*>(d.get()))
+            form->OnLeftOut = [&](std::size_t n) { leftOut += n; };
         return d;
     };
     const TCheckResult r = FSpeller.Check(text, counting);

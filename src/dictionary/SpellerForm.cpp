@@ -21,7 +21,8 @@ QString FromBytes(std::string_view bytes) {
 } // namespace
 
 TvelSpellerF::TvelSpellerF(QWidget* owner, TvelSpeller& speller)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
       Speller(speller) {
     setObjectName(QStringLiteral("velSpellerF"));
     setWindowTitle(QString::fromUtf8(SpellerCaption));
@@ -75,15 +76,19 @@ void TvelSpellerF::ShowWord(std::string_view word, std::string_view context) {
 
 std::string TvelSpellerF::Correction() const {
     const QString t = txtspell->text();
-    cp932::FromUtf16Result r =
-        cp932::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size())));
+    cp932::FromUtf16Result r = cp932::FromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size())));
     if (r.unmappable > 0 && OnLeftOut) OnLeftOut(r.unmappable);
     return std::move(r.bytes);
 }
 
-void TvelSpellerF::ClearCorrection() { txtspell->clear(); }
+void TvelSpellerF::ClearCorrection() {
+    txtspell->clear();
+}
 
-void TvelSpellerF::CloseOk() { accept(); }
+void TvelSpellerF::CloseOk() {
+    accept();
+}
 
 bool TvelSpellerF::Execute(bool canAdd) {
     btnAdd->setVisible(canAdd);

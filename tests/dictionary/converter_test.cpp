@@ -46,7 +46,8 @@ TEST(Converter, CharactersTheCodePageHoldsElsewhere) {
     } cases[] = {
         {"〜‖−¢£¬—", "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C"},
         // Æ and ø are letters of their own, without a decomposition.
-        {"Asunción Ærø", "Asuncion \x81\xAC" "r\x81\xAC"},
+        {"Asunción Ærø", "Asuncion \x81\xAC"
+                         "r\x81\xAC"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToCp932(c.utf8, false), c.bytes) << c.utf8;
@@ -81,11 +82,12 @@ TEST(Converter, EnglishJapanesePairsInIndexOrder) {
 
 TEST(Converter, JapaneseEnglishLinePerFormAndReading) {
     const TDictd d = Dictd({
-        {"とりざた",
-         "取り沙汰 /x/, 取沙汰 /y/, とりざた /z/\n(noun (common) (futsuumeishi))\n (noun or participle which takes the "
-         "aux. verb suru)\ncurrent rumour, (idle) talk\n"},
-        {"ばつ", "×, ばつ /b/, ぺけ /p/,  () ペケ /q/\n1. (noun (common) (futsuumeishi))\nx-mark\n2. (ペケ)\n\n"
-                 "         Note: word usually written using kana aloneuselessness\n"},
+        {"とりざた", "取り沙汰 /x/, 取沙汰 /y/, とりざた /z/\n(noun (common) (futsuumeishi))\n (noun or "
+                     "participle which takes the "
+                     "aux. verb suru)\ncurrent rumour, (idle) talk\n"},
+        {"ばつ",
+         "×, ばつ /b/, ぺけ /p/,  () ペケ /q/\n1. (noun (common) (futsuumeishi))\nx-mark\n2. (ペケ)\n\n"
+         "         Note: word usually written using kana aloneuselessness\n"},
         {"焼場", " [news1] 焼き場 /a/,  (irregular okurigana usage)  焼場 /b/,  (焼場) やきば /c/, "
                  " (word containing irregular kana usage)  やきじょう\ncrematory\n"},
         {"すし", "すし, スシ\nsushi\n"},
@@ -141,7 +143,8 @@ TEST(Converter, DebianPackages) {
     EXPECT_EQ(longest(etoj), 1138u);
     std::set<std::string> heads;
     std::size_t start = 0;
-    for (std::size_t i = 0, e = etoj.find("\r\n"); e != std::string::npos; e = etoj.find("\r\n", start), ++i) {
+    for (std::size_t i = 0, e = etoj.find("\r\n"); e != std::string::npos;
+         e = etoj.find("\r\n", start), ++i) {
         if (i % 2 == 0) heads.insert(etoj.substr(start, e - start));
         start = e + 2;
     }

@@ -20,8 +20,8 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
 const std::string NoMatch = test::Sjis(NoMatchText);
 
 TEST(EngToJap, ExactFirstThenWholeWordMatches) {
-    const std::string dic = Lines({"book", "本", "Book end", "ブックエンド", "notebook", "ノート", "books", "本（複数）",
-                                   "book-keeping", "簿記", "steam tea", "蒸し茶"});
+    const std::string dic = Lines({"book", "本", "Book end", "ブックエンド", "notebook", "ノート", "books",
+                                   "本（複数）", "book-keeping", "簿記", "steam tea", "蒸し茶"});
     EXPECT_EQ(LookUpEngToJap(dic, "Book"),
               Sjis("book\r\n本\r\n\r\nBook end\r\nブックエンド\r\nbook-keeping\r\n簿記\r\n"));
     // The first occurrence of "tea" is inside "steam": the next one counts.
@@ -44,8 +44,8 @@ TEST(EngToJap, KeyNeverMatchesPartOfACharacter) {
 }
 
 TEST(JapToEng, HeadwordThenReading) {
-    const std::string dic = Lines({"深海 [しんかい] /(n) deep sea/", "本 [ほん] /(n) book/", "ほん [ほん] /both/",
-                                   "ブック/book/", "no reading here", "Ab [x] /case/"});
+    const std::string dic = Lines({"深海 [しんかい] /(n) deep sea/", "本 [ほん] /(n) book/",
+                                   "ほん [ほん] /both/", "ブック/book/", "no reading here", "Ab [x] /case/"});
     struct Case {
         const char* name;
         std::string key;
@@ -54,8 +54,8 @@ TEST(JapToEng, HeadwordThenReading) {
         // 深 is 0x90 0x5B: its trail byte is no "[".
         {"reading after a trail byte 0x5B", Sjis("しんかい"), Sjis("深海 [しんかい] /(n) deep sea/\r\n\r\n")},
         {"headword", Sjis("深海"), Sjis("深海 [しんかい] /(n) deep sea/\r\n\r\n")},
-        {"both passes, in pass order",
-         Sjis("ほん"), Sjis("ほん [ほん] /both/\r\n\r\n本 [ほん] /(n) book/\r\n\r\nほん [ほん] /both/\r\n\r\n")},
+        {"both passes, in pass order", Sjis("ほん"),
+         Sjis("ほん [ほん] /both/\r\n\r\n本 [ほん] /(n) book/\r\n\r\nほん [ほん] /both/\r\n\r\n")},
         {"line without a blank has no headword", Sjis("ブック"), NoMatch},
         {"line without brackets has no reading", "reading", NoMatch},
         {"the key is lowered, the entries are not", "Ab", NoMatch},
@@ -72,7 +72,11 @@ TEST(SplitLines, EveryLineEnd) {
 
 TEST(Abbreviations, HelpText) {
     const std::string& t = AbbreviationText();
-    EXPECT_EQ(t.rfind("ABBREVIATION （略号の意味）\r\n\r\nan\tadjectival nouns or quasi-adjectives (keiyodoshi)\r\n", 0), 0u);
+    EXPECT_EQ(
+        t.rfind(
+            "ABBREVIATION （略号の意味）\r\n\r\nan\tadjectival nouns or quasi-adjectives (keiyodoshi)\r\n",
+            0),
+        0u);
     EXPECT_NE(t.find("\r\nIV\tType IV (irregular) verb, such as \"ござる\"\r\n"), std::string::npos);
     EXPECT_TRUE(t.ends_with("\r\nm-sl\tmanga slang"));
 }

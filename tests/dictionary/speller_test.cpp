@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 std::vector<std::size_t> ByteOrder(const std::vector<std::string_view>& words) {
     std::vector<std::size_t> order(words.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return words[a] < words[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return words[a] < words[b]; });
     return order;
 }
 
@@ -54,9 +55,8 @@ protected:
     std::vector<std::string> Shown;
 
     void SetUp() override {
-        Dir = fs::temp_directory_path() /
-              ("kolm-speller-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Dir = fs::temp_directory_path() / ("kolm-speller-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Dir);
         fs::create_directories(Dir);
     }
@@ -83,9 +83,16 @@ TEST_F(SpellerTest, WholeLinesAtOrAfterTheLetterGroupAreKnown) {
         const char* word;
         bool known;
     } cases[] = {
-        {"apple", true}, {"APPLE", true}, {"Bee", true}, {"zoo", true},
+        {"apple", true},
+        {"APPLE", true},
+        {"Bee", true},
+        {"zoo", true},
         // Endings of later entries are no words.
-        {"ould", false}, {"ten", false}, {"ee", false}, {"app", false}, {"", false},
+        {"ould", false},
+        {"ten", false},
+        {"ee", false},
+        {"app", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(l.Knows(c.word), c.known) << c.word;

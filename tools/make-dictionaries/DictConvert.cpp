@@ -24,14 +24,22 @@ namespace {
 
 char16_t JisPlace(char16_t c) {
     switch (c) {
-    case 0x301C: return 0xFF5E; // decoded by the code page from 0x8160
-    case 0x2016: return 0x2225; // 0x8161
-    case 0x2212: return 0xFF0D; // 0x817C
-    case 0x00A2: return 0xFFE0; // 0x8191
-    case 0x00A3: return 0xFFE1; // 0x8192
-    case 0x00AC: return 0xFFE2; // 0x81CA
-    case 0x2014: return 0x2015; // 0x815C
-    default: return c;
+    case 0x301C:
+        return 0xFF5E; // decoded by the code page from 0x8160
+    case 0x2016:
+        return 0x2225; // 0x8161
+    case 0x2212:
+        return 0xFF0D; // 0x817C
+    case 0x00A2:
+        return 0xFFE0; // 0x8191
+    case 0x00A3:
+        return 0xFFE1; // 0x8192
+    case 0x00AC:
+        return 0xFFE2; // 0x81CA
+    case 0x2014:
+        return 0x2015; // 0x815C
+    default:
+        return c;
     }
 }
 
@@ -41,7 +49,8 @@ bool IsLatinWithMarks(UChar32 c) {
 
 // The text with the seven characters moved and the Latin letters' diacritics dropped.
 icu::UnicodeString Prepared(std::string_view utf8) {
-    const icu::UnicodeString in = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())));
+    const icu::UnicodeString in =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())));
     UErrorCode err = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(err);
     icu::UnicodeString out;
@@ -65,8 +74,8 @@ icu::UnicodeString Prepared(std::string_view utf8) {
 }
 
 std::string Encode(const icu::UnicodeString& s, std::size_t& unmappable) {
-    const cp932::FromUtf16Result r =
-        cp932::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s.getBuffer()), std::size_t(s.length())));
+    const cp932::FromUtf16Result r = cp932::FromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(s.getBuffer()), std::size_t(s.length())));
     unmappable = r.unmappable;
     return r.bytes;
 }
@@ -150,7 +159,9 @@ std::string Gunzip(const std::string& path) {
     return out;
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 } // namespace
 
@@ -217,7 +228,8 @@ std::string MakeEToJ(const TDictd& dict, TStats* stats) {
     std::string out;
     for (const TEntryRef& e : IndexEntries(dict)) {
         ++st.Entries;
-        const std::vector<std::string_view> lines = SplitLf(std::string_view(dict.Data).substr(e.Offset, e.Size));
+        const std::vector<std::string_view> lines =
+            SplitLf(std::string_view(dict.Data).substr(e.Offset, e.Size));
         if (lines.empty()) {
             ++st.Lost;
             continue;
@@ -270,9 +282,9 @@ bool IsKanaOnly(const icu::UnicodeString& s) {
 }
 
 struct TForm {
-    std::string Text;                 // UTF-8
-    bool Restricted = false;          // a "(…)" before it named the forms it belongs to
-    std::vector<std::string> Only;    // those forms ("()" names none)
+    std::string Text;              // UTF-8
+    bool Restricted = false;       // a "(…)" before it named the forms it belongs to
+    std::vector<std::string> Only; // those forms ("()" names none)
 };
 
 // One form of the first line: "[tag]" tags and "(note)" notes before it, "/ipa/" after it.
@@ -311,9 +323,12 @@ std::vector<std::string_view> SplitForms(std::string_view line) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
-        if (c == '/' ) inIpa = !inIpa;
-        else if (!inIpa && (c == '(' || c == '[')) ++depth;
-        else if (!inIpa && (c == ')' || c == ']')) depth = std::max(0, depth - 1);
+        if (c == '/')
+            inIpa = !inIpa;
+        else if (!inIpa && (c == '(' || c == '['))
+            ++depth;
+        else if (!inIpa && (c == ')' || c == ']'))
+            depth = std::max(0, depth - 1);
         else if (c == ',' && depth == 0 && !inIpa) {
             out.push_back(line.substr(start, i - start));
             start = i + 1;
@@ -361,7 +376,8 @@ std::string Abbreviated(std::string_view item) {
         const std::string_view rest = item.substr(6);
         for (const auto& a : Abbreviations)
             if (rest.starts_with(a.Meaning))
-                return Parenthesised(a.Abbr).append(" ").append(Trim(rest.substr(std::string_view(a.Meaning).size())));
+                return Parenthesised(a.Abbr).append(" ").append(
+                    Trim(rest.substr(std::string_view(a.Meaning).size())));
     }
     return std::string(item);
 }
@@ -407,7 +423,8 @@ std::string MakeJToE(const TDictd& dict, TStats* stats) {
     for (const TEntryRef& e : IndexEntries(dict)) {
         if (!done.insert(e.Offset).second) continue;
         ++st.Entries;
-        const std::vector<std::string_view> lines = SplitLf(std::string_view(dict.Data).substr(e.Offset, e.Size));
+        const std::vector<std::string_view> lines =
+            SplitLf(std::string_view(dict.Data).substr(e.Offset, e.Size));
         if (lines.empty()) {
             ++st.Lost;
             continue;

@@ -9,10 +9,10 @@
 namespace kolm::dicttool {
 
 struct TStats {
-    std::size_t Entries = 0;  // entries or lines read
-    std::size_t Written = 0;  // words, pairs or lines written
-    std::size_t LeftOut = 0;  // pairs or lines left out for a character the code page lacks
-    std::size_t Lost = 0;     // entries of which nothing was written
+    std::size_t Entries = 0; // entries or lines read
+    std::size_t Written = 0; // words, pairs or lines written
+    std::size_t LeftOut = 0; // pairs or lines left out for a character the code page lacks
+    std::size_t Lost = 0;    // entries of which nothing was written
 };
 
 // Code page 932 bytes of UTF-8 text: the JIS X 0208 characters that the code page decodes elsewhere

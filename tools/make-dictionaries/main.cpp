@@ -13,7 +13,9 @@ using namespace kolm::dicttool;
 
 namespace {
 
-bool Exists(const std::string& p) { return std::filesystem::exists(p); }
+bool Exists(const std::string& p) {
+    return std::filesystem::exists(p);
+}
 
 void Write(const std::string& path, const std::string& bytes) {
     const std::string tmp = path + ".tmp";
@@ -59,7 +61,8 @@ int main(int argc, char** argv) {
             Write(outDir + "/E_to_J.dic", out);
             Report("E_to_J.dic", s, out.size());
         } else {
-            std::printf("E_to_J.dic not made: %s.index is missing (package dict-freedict-eng-jpn)\n", ej.c_str());
+            std::printf("E_to_J.dic not made: %s.index is missing (package dict-freedict-eng-jpn)\n",
+                        ej.c_str());
         }
         if (Exists(je + ".index")) {
             TStats s;
@@ -67,7 +70,8 @@ int main(int argc, char** argv) {
             Write(outDir + "/J_to_E.dic", out);
             Report("J_to_E.dic", s, out.size());
         } else {
-            std::printf("J_to_E.dic not made: %s.index is missing (package dict-freedict-jpn-eng)\n", je.c_str());
+            std::printf("J_to_E.dic not made: %s.index is missing (package dict-freedict-jpn-eng)\n",
+                        je.c_str());
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-dictionaries: %s\n", e.what());

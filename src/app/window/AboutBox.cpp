@@ -37,9 +37,10 @@ void ShowAboutBox(QWidget* parent) {
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     auto* dictionaries = new QLabel(
-        QStringLiteral("辞書データ：english.dic は SCOWL（Kevin Atkinson）、E_to_J.dic は FreeDict 英日辞書"
-                       "（FreeDict contributors, WikDict; CC BY-SA 3.0）、J_to_E.dic は JMdict（Jim Breen and the "
-                       "EDRDG; CC BY-SA 3.0）から変換。詳しくは dictionaries-COPYING.txt をご覧ください。"),
+        QStringLiteral(
+            "辞書データ：english.dic は SCOWL（Kevin Atkinson）、E_to_J.dic は FreeDict 英日辞書"
+            "（FreeDict contributors, WikDict; CC BY-SA 3.0）、J_to_E.dic は JMdict（Jim Breen and the "
+            "EDRDG; CC BY-SA 3.0）から変換。詳しくは dictionaries-COPYING.txt をご覧ください。"),
         &d);
     dictionaries->setObjectName(QStringLiteral("AboutDictionaries"));
     dictionaries->setWordWrap(true);

@@ -16,9 +16,13 @@ namespace {
 
 const std::string CrLf = "\r\n";
 
-std::string NoMatchBytes() { return cp932::FromUtf8(NoMatchText).bytes; }
+std::string NoMatchBytes() {
+    return cp932::FromUtf8(NoMatchText).bytes;
+}
 
-bool IsSmallLetter(unsigned char b) { return b >= 'a' && b <= 'z'; }
+bool IsSmallLetter(unsigned char b) {
+    return b >= 'a' && b <= 'z';
+}
 
 // The key occurs in the lowered headword as a whole word: the characters around it are not small
 // ASCII letters. Every occurrence is tried.
@@ -86,7 +90,8 @@ std::string LookUpJapToEng(std::string_view dic, std::string_view selected) {
     std::string result;
     for (const std::string_view line : lines) {
         const std::size_t blank = line.find(' ');
-        const std::string_view head = blank == std::string_view::npos ? std::string_view() : line.substr(0, blank);
+        const std::string_view head =
+            blank == std::string_view::npos ? std::string_view() : line.substr(0, blank);
         if (head == key) result.append(line).append(CrLf).append(CrLf);
     }
     for (const std::string_view line : lines) {

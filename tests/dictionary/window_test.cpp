@@ -7,11 +7,16 @@
 #include <DocFixture.h>
 
 #include <dictionary/DictionaryCommands.h>
+#include <dictionary/SpellerForm.h>
 #include <dictionary/core/Lookup.h>
 #include <editor/core/UndoGroup.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace kolm;
 using namespace kolm::window;
@@ -174,6 +179,42 @@ TEST_F(DictionaryWindowTest, UnwritableUserListKeepsTheCorrections) {
     EXPECT_EQ(Rows(), "The dog cat");
     ASSERT_EQ(Dialogs->Errors, 1);
     EXPECT_TRUE(Dic().Speller().Known("dog"));
+}
+
+// The real dialog, its buttons clicked while it runs modally.
+TEST_F(DictionaryWindowTest, TheDialogsButtonsDriveTheCheck) {
+    Lists(List({"cat", "the"}));
+    Make();
+    Text("Teh cat dgo cat");
+    std::vector<QString> seen;
+    std::function<void()> step;
+    int stepNo = 0;
+    step = [&] {
+        auto* d = qobject_cast<TvelSpellerF*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(10, step);
+            return;
+        }
+        seen.push_back(d->txtspell->text() + QLatin1Char('|') + d->lblcontext->text());
+        if (stepNo++ == 0) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("KolmEditor - スペルチェッカ"));
+            EXPECT_EQ(d->size(), QSize(375, 153));
+            EXPECT_TRUE(d->btnAdd->isVisible());
+            EXPECT_EQ(d->btnskipall->toolTip(),
+                      QStringLiteral("これ以降全ての単語のチェックを無視して終了する"));
+            EXPECT_EQ(d->lblcontext->toolTip(), QStringLiteral("look ahead box"));
+            d->txtspell->setText(QStringLiteral("The"));
+            d->btnchange->click();
+            QTimer::singleShot(0, step);
+        } else {
+            d->btnSkip->click(); // the last unknown word: the dialog ends with OK
+        }
+    };
+    QTimer::singleShot(0, step);
+    Trigger("ToolSpell");
+    EXPECT_EQ(seen,
+              (std::vector<QString>{QStringLiteral("Teh|Teh cat dgo cat "), QStringLiteral("dgo|dgo cat ")}));
+    EXPECT_EQ(Rows(), "The cat dgo cat");
 }
 
 } // namespace

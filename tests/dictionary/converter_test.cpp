@@ -91,6 +91,10 @@ TEST(Converter, JapaneseEnglishLinePerFormAndReading) {
         {"焼場", " [news1] 焼き場 /a/,  (irregular okurigana usage)  焼場 /b/,  (焼場) やきば /c/, "
                  " (word containing irregular kana usage)  やきじょう\ncrematory\n"},
         {"すし", "すし, スシ\nsushi\n"},
+        {"あいて",
+         "対手, たいしゅ,  (gikun (meaning as reading) or jukujikun (special kanji reading)) あいて\n"
+         "1. (nouns which may take the genitive case particle `no')\npartner\n2.\n"
+         "         Note: archaismopponent\n"},
     });
     TStats s;
     EXPECT_EQ(MakeJToE(d, &s),
@@ -103,8 +107,10 @@ TEST(Converter, JapaneseEnglishLinePerFormAndReading) {
                    "焼場 [やきば] /crematory/\r\n"
                    "焼場 [やきじょう] /crematory/\r\n"
                    "すし /sushi/\r\n"
-                   "スシ /sushi/\r\n"));
-    EXPECT_EQ(s.Entries, 4u);
+                   "スシ /sushi/\r\n"
+                   "対手 [たいしゅ] /(1) (a-no) partner/(2) (arch) opponent/\r\n"
+                   "対手 [あいて] /(1) (a-no) partner/(2) (arch) opponent/\r\n"));
+    EXPECT_EQ(s.Entries, 5u);
     EXPECT_EQ(s.LeftOut, 0u);
 }
 
@@ -155,8 +161,9 @@ TEST(Converter, DebianPackages) {
     EXPECT_EQ(s.LeftOut, 590u);
     EXPECT_EQ(s.Lost, 62u);
     EXPECT_EQ(lines(jtoe), s.Written);
-    EXPECT_EQ(s.Written, 234949u);
-    EXPECT_EQ(jtoe.size(), 24154942u);
+    EXPECT_EQ(s.Written, 234895u);
+    EXPECT_EQ(jtoe.size(), 23615999u);
+    EXPECT_EQ(longest(jtoe), 1397u);
     // Same input, same bytes.
     EXPECT_EQ(MakeJToE(ReadDictd(je)), jtoe);
 }

@@ -298,8 +298,13 @@ TForm ParseForm(std::string_view f) {
             if (e == std::string_view::npos) break;
             f = Trim(f.substr(e + 1));
         } else if (f.starts_with("(")) {
-            const std::size_t e = f.find(')');
-            if (e == std::string_view::npos) break;
+            // Notes nest: "(gikun (meaning as reading) or ...)".
+            std::size_t e = 0;
+            for (int depth = 0; e < f.size(); ++e) {
+                depth += f[e] == '(' ? 1 : f[e] == ')' ? -1 : 0;
+                if (depth == 0) break;
+            }
+            if (e >= f.size()) break;
             notes.emplace_back(f.substr(1, e - 1));
             f = Trim(f.substr(e + 1));
         } else {
@@ -356,6 +361,17 @@ bool RestrictedAway(const TForm& reading, const std::vector<TForm>& forms, std::
     return restricted && !named;
 }
 
+// The dictionary writes the particle of "a-no" in romaji: `no' where the help's table has "の".
+bool MeansThe(std::string_view description, std::string_view meaning) {
+    if (description == meaning) return true;
+    const std::string_view kana = "\"の\"";
+    const std::size_t p = meaning.find(kana);
+    if (p == std::string_view::npos) return false;
+    std::string romaji(meaning.substr(0, p));
+    romaji.append("`no'").append(meaning.substr(p + kana.size()));
+    return description == romaji;
+}
+
 std::string Parenthesised(std::string_view s) {
     std::string out;
     out.reserve(s.size() + 2);
@@ -370,7 +386,7 @@ std::string Abbreviated(std::string_view item) {
     if (item.size() > 2 && item.front() == '(' && item.back() == ')') {
         const std::string_view inner = item.substr(1, item.size() - 2);
         for (const auto& a : Abbreviations)
-            if (inner == a.Meaning) return Parenthesised(a.Abbr);
+            if (MeansThe(inner, a.Meaning)) return Parenthesised(a.Abbr);
     }
     if (item.starts_with("Note: ")) {
         const std::string_view rest = item.substr(6);
@@ -396,11 +412,11 @@ std::string Glosses(const std::vector<std::string_view>& lines) {
         std::size_t d = 0;
         while (d < l.size() && l[d] >= '0' && l[d] <= '9')
             ++d;
-        if (d > 0 && d + 1 < l.size() && l[d] == '.' && l[d + 1] == ' ') {
+        if (d > 0 && d < l.size() && l[d] == '.' && (d + 1 == l.size() || l[d + 1] == ' ')) {
             flush();
             numbered = true;
             current = Parenthesised(l.substr(0, d));
-            l = Trim(l.substr(d + 2));
+            l = Trim(l.substr(d + 1));
             if (l.empty()) continue;
         }
         if (!current.empty()) current += ' ';

@@ -95,6 +95,8 @@ TEST(Converter, JapaneseEnglishLinePerFormAndReading) {
          "対手, たいしゅ,  (gikun (meaning as reading) or jukujikun (special kanji reading)) あいて\n"
          "1. (nouns which may take the genitive case particle `no')\npartner\n2.\n"
          "         Note: archaismopponent\n"},
+        // A written form that none of the readings belongs to gives no line.
+        {"あ", "亜, 亞,  (亜) あ\nsub-\n"},
     });
     TStats s;
     EXPECT_EQ(MakeJToE(d, &s),
@@ -109,8 +111,9 @@ TEST(Converter, JapaneseEnglishLinePerFormAndReading) {
                    "すし /sushi/\r\n"
                    "スシ /sushi/\r\n"
                    "対手 [たいしゅ] /(1) (a-no) partner/(2) (arch) opponent/\r\n"
-                   "対手 [あいて] /(1) (a-no) partner/(2) (arch) opponent/\r\n"));
-    EXPECT_EQ(s.Entries, 5u);
+                   "対手 [あいて] /(1) (a-no) partner/(2) (arch) opponent/\r\n"
+                   "亜 [あ] /sub-/\r\n"));
+    EXPECT_EQ(s.Entries, 6u);
     EXPECT_EQ(s.LeftOut, 0u);
 }
 
@@ -161,8 +164,8 @@ TEST(Converter, DebianPackages) {
     EXPECT_EQ(s.LeftOut, 590u);
     EXPECT_EQ(s.Lost, 62u);
     EXPECT_EQ(lines(jtoe), s.Written);
-    EXPECT_EQ(s.Written, 234895u);
-    EXPECT_EQ(jtoe.size(), 23615999u);
+    EXPECT_EQ(s.Written, 234886u);
+    EXPECT_EQ(jtoe.size(), 23615060u);
     EXPECT_EQ(longest(jtoe), 1397u);
     // Same input, same bytes.
     EXPECT_EQ(MakeJToE(ReadDictd(je)), jtoe);

@@ -450,11 +450,11 @@ std::string MakeJToE(const TDictd& dict, TStats* stats) {
             TForm form = ParseForm(f);
             if (!form.Text.empty()) forms.push_back(std::move(form));
         }
-        // The readings are the trailing run of kana-only forms; the others are written forms.
+        // The readings are the trailing run of kana-only forms; the others are written forms. In a
+        // kana-only entry every form is a reading and stands alone.
         std::size_t firstReading = forms.size();
         while (firstReading > 0 && IsKanaOnly(icu::UnicodeString::fromUTF8(forms[firstReading - 1].Text)))
             --firstReading;
-        if (firstReading == 0) firstReading = 0; // kana only: every form is a reading
         const std::string gloss = ToCp932(Glosses(lines), false);
         std::size_t written = 0;
         auto emit = [&](const std::string& kanji, const std::string* kana) {
@@ -481,7 +481,9 @@ std::string MakeJToE(const TDictd& dict, TStats* stats) {
                 any = true;
                 emit(forms[k].Text, &rf.Text);
             }
-            if (!any) emit(forms[k].Text, nullptr);
+            // Without any readings the written forms stand alone; a form that none of the
+            // entry's readings belongs to gives no line.
+            if (!any && firstReading == forms.size()) emit(forms[k].Text, nullptr);
         }
         for (std::size_t r = firstReading; r < forms.size(); ++r)
             if (!used[r]) emit(forms[r].Text, nullptr);

@@ -152,6 +152,13 @@ cmd WordCount alt+t t e
 answer Return
 cmd ToolSum alt+t w
 answer Return # not numbers
+# No dictionary files lie beside this program: each dictionary command says so.
+for spec in "ToolSpell s" "ToolEngToJap e" "ToolJapToEng j"; do
+  set -- $spec
+  cmd "$1" alt+t "$2"
+  wait_dump modaltext "辞書ファイルが見つかりません。" || fail "$1: $(dump_get modaltext)"
+  answer Return
+done
 cmd TargetCount alt+t t t
 wait_dump active FormTxtCount || fail "no occurrence-count window (active: $(dump_get active))"
 xdotool type --delay 30 "pear"

@@ -16,7 +16,8 @@ set(KOLM_LAYERS
   "editor       | yes | editor/core cp932"
   "platform     | yes | cp932"
   "insert       | yes | editor editor/core cp932 platform"
-  "dictionary   | yes | editor editor/core cp932 platform"
+  "dictionary/core | no | editor/core cp932"
+  "dictionary   | yes | dictionary/core editor editor/core cp932 platform"
   "print        | yes | print/layout editor editor/core cp932 platform"
   # The print layout without Qt, under the print dialog and the preview.
   "print/layout | no  | cp932"
@@ -30,7 +31,7 @@ set(KOLM_LAYERS
   # The occurrence count finds through the find dialog's commands; the conversions show their boxes
   # through the paragraph commands' port.
   "app/toolsui  | yes | app/tools app/searchui app/paraui app/text app/para editor editor/core cp932 platform"
-  "app          | yes | app/text app/para app/searchui app/paraui app/tools app/toolsui editor editor/core cp932 platform insert dictionary print options"
+  "app          | yes | app/text app/para app/searchui app/paraui app/tools app/toolsui editor editor/core cp932 platform insert dictionary dictionary/core print options"
 )
 
 if(NOT KOLM_SRC OR NOT IS_DIRECTORY "${KOLM_SRC}")

@@ -36,6 +36,15 @@ void ShowAboutBox(QWidget* parent) {
     auto* text = new QLabel(QStringLiteral("シフトJISの文章のための日本語テキストエディタ"), &d);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
+    auto* dictionaries = new QLabel(
+        QStringLiteral(
+            "辞書データ：english.dic は SCOWL（Kevin Atkinson）、E_to_J.dic は FreeDict 英日辞書"
+            "（FreeDict contributors, WikDict; CC BY-SA 3.0）、J_to_E.dic は JMdict（Jim Breen and the "
+            "EDRDG; CC BY-SA 3.0）から変換。詳しくは dictionaries-COPYING.txt をご覧ください。"),
+        &d);
+    dictionaries->setObjectName(QStringLiteral("AboutDictionaries"));
+    dictionaries->setWordWrap(true);
+    layout->addWidget(dictionaries);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &d);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     layout->addWidget(buttons);

@@ -70,9 +70,9 @@ const std::vector<TActionDef>& ActionDefs() {
         {"SearchFindNext1", "次を検索(&N)", "次を検索|同じ文字列をもう一度検索する", true, false, nullptr},
         {"SearchReplace1", "置換(&R)...", "置換|文字列を置き換える", true, false, nullptr},
         // Tool
-        {"ToolSpell", "英文スペルチェック(&S)", "スペルチェック|英文のつづりを調べる", false, false, nullptr},
-        {"ToolEngToJap", "英和辞典(&E)", "英和辞典|選択した英単語を英和辞典で引く", false, false, nullptr},
-        {"ToolJapToEng", "和英辞典(&J)", "和英辞典|選択した語を和英辞典で引く", false, false, nullptr},
+        {"ToolSpell", "英文スペルチェック(&S)", "スペルチェック|英文のつづりを調べる", true, false, nullptr},
+        {"ToolEngToJap", "英和辞典(&E)", "英和辞典|選択した英単語を英和辞典で引く", true, false, nullptr},
+        {"ToolJapToEng", "和英辞典(&J)", "和英辞典|選択した語を和英辞典で引く", true, false, nullptr},
         {"ChCount", "文字数カウント(&S)", "文字数|文字数を数える", true, true, nullptr},
         {"WordCount", "英文単語数カウント(&E)", "単語数|英文の単語数を数える", true, true, nullptr},
         {"TargetCount", "文字列を指定して出現回数をカウント(&T)...", "出現回数|指定した文字列が出てくる回数を数える", true, true, nullptr},

@@ -7,6 +7,7 @@
 
 #include "FormMain.h"
 
+#include <app/para/JapaneseOrder.h>
 #include <app/paraui/CommandState.h>
 #include <app/paraui/EditCommands.h>
 #include <app/paraui/EditorInput.h>
@@ -14,7 +15,10 @@
 #include <app/searchui/SearchCommands.h>
 #include <app/toolsui/CountCommands.h>
 #include <app/toolsui/ConvertCommands.h>
+#include <dictionary/DictionaryCommands.h>
 #include <print/PrintSub.h>
+
+#include <QFileInfo>
 
 namespace kolm::window {
 
@@ -31,6 +35,12 @@ void TFormMain::CreateCommands() {
     FSearch = new TSearchCommands(*FEditor, *FDialogs, this);
     FConvert = new toolsui::TConvertCommands(*FEditor, *FDialogs, this, this);
     FCounts = new TCountCommands(*FEditor, *FDialogs, *FSearch, this);
+    // The user's word list lives with the settings: an installed program's folder is not writable.
+    FDictionary = new dictionary::TDictionaryCommands(
+        *FEditor, *FDialogs, this, [this](const QString& name) { return DataFile(name); },
+        [](const std::vector<std::string_view>& words) { return para::TJapaneseOrder().SortedOrder(words); });
+    FDictionary->LoadDictionaries(QFileInfo(QString::fromStdString(FSettings.Path())).absolutePath() +
+                                  QStringLiteral("/user.dic"));
 }
 
 void TFormMain::ApplyCommandSettings() {
@@ -85,6 +95,14 @@ void TFormMain::ConnectCommandObjects() {
     connect(FActions->Action("FilePrint1"), &QAction::triggered, this, [this] { FilePrint1Execute(); });
     connect(FActions->Action("FilePrintPreview1"), &QAction::triggered, this,
             [this] { FilePrintPreview1Execute(); });
+    connect(FActions->Action("ToolSpell"), &QAction::triggered, FDictionary,
+            &dictionary::TDictionaryCommands::ToolSpell);
+    connect(FActions->Action("ToolEngToJap"), &QAction::triggered, FDictionary,
+            &dictionary::TDictionaryCommands::ToolEngToJap);
+    connect(FActions->Action("ToolJapToEng"), &QAction::triggered, FDictionary,
+            &dictionary::TDictionaryCommands::ToolJapToEng);
+    connect(FDictionary, &dictionary::TDictionaryCommands::charactersLeftOut, this,
+            [this](std::size_t n) { FPanels->SetText(0, LeftOutText(n)); });
 
     paraui::InstallEditorHooks(*FEditor);
     // After the window's own editor handlers: the binding keeps and calls them.

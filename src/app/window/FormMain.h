@@ -41,6 +41,9 @@ class TConvertCommands;
 namespace paraui {
 class TEditCommands;
 }
+namespace dictionary {
+class TDictionaryCommands;
+}
 } // namespace kolm
 
 namespace kolm::window {
@@ -76,6 +79,7 @@ public:
     TSearchCommands& Search() { return *FSearch; }
     TCountCommands& Counts() { return *FCounts; }
     THighlightBinding& Highlight() { return *FHighlight; }
+    dictionary::TDictionaryCommands& Dictionary() { return *FDictionary; }
 
     // ---- State of the window ----
     // The document's path as the system's bytes (platform/FileNames.h), or UntitledName().
@@ -224,6 +228,7 @@ private:
     toolsui::TConvertCommands* FConvert = nullptr;
     TCountCommands* FCounts = nullptr;
     THighlightBinding* FHighlight = nullptr;
+    dictionary::TDictionaryCommands* FDictionary = nullptr;
 
     // The state fields of the window.
     QByteArray FFileName;

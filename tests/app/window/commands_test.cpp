@@ -63,10 +63,10 @@ protected:
     std::string Selected() { return Form->Core().SelText(); }
 };
 
-// Names the empty document disables; the ones marked later are not built yet and stay disabled.
-const char* const kDocumentActions[] = {"SearchFind1", "SearchReplace1", "EditSelectAll1", "EditJump1"};
+// Names the empty document disables.
+const char* const kDocumentActions[] = {"SearchFind1", "SearchReplace1", "EditSelectAll1", "EditJump1",
+                                        "ToolSpell",   "ToolEngToJap",   "ToolJapToEng"};
 const char* const kDocumentItems[] = {"ToolCount", "ToolLine", "A3", "W1", "B3", "D3", "ToolConvert"};
-const char* const kNotBuiltYet[] = {"ToolSpell", "ToolEngToJap", "ToolJapToEng"};
 
 TEST_F(CommandsTest, AtStartTheDesignedCommandsAreDisabled) {
     TFormMain& f = Make();
@@ -90,8 +90,6 @@ TEST_F(CommandsTest, TheDocumentCommandsFollowEmptiness) {
         EXPECT_TRUE(Act(a)->isEnabled()) << a;
     for (const char* i : kDocumentItems)
         EXPECT_TRUE(Item(i)->isEnabled()) << i;
-    for (const char* a : kNotBuiltYet)
-        EXPECT_FALSE(Act(a)->isEnabled()) << a;
     EXPECT_TRUE(Act("alJumpToLastEditPos")->isEnabled());
     // Find next waits for the first find.
     EXPECT_FALSE(Act("SearchFindNext1")->isEnabled());

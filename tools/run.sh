@@ -4,5 +4,5 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$top/tools/install-deps.sh"
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$top/build" -j"$(nproc)" --target kolmeditor
+cmake --build "$top/build" -j"$(nproc)" --target kolmeditor kolm_dictionaries
 exec "$top/build/src/app/kolmeditor" "$@"

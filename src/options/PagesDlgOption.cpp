@@ -373,6 +373,7 @@ void TPagesDlgOption::BuildPrint() {
     margin(ssEditRight, updnRight, "右(&R)：", 1, 2);
     mg->addWidget(new QLabel(QStringLiteral("mm"), margins), 1, 4);
     mg->setColumnStretch(5, 1);
+    mg->setColumnStretch(5, 1);
     ssEditLine = NumberBox(2);
     ssEditLine->setParent(p);
     updnLine = new TUpDown(ssEditLine, 0, 30, p);

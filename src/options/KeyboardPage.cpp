@@ -69,6 +69,10 @@ void TPagesDlgOption::BuildKeyboard() {
     g->setColumnStretch(1, 3);
     g->setColumnStretch(2, 3);
     Pages->addTab(p, QString::fromUtf8("キーボード"));
+    // A key pressed, Tab goes on to the button that assigns it.
+    setTabOrder(hotNewKey, btnAssignKey);
+    setTabOrder(btnAssignKey, edCurrKey);
+    setTabOrder(edCurrKey, btnDeleteKey);
 
     connect(listGroup, &QListWidget::currentRowChanged, this, [this] { listGroupClick(); });
     connect(listCommand, &QListWidget::currentRowChanged, this, [this] { listCommandClick(); });

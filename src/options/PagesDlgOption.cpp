@@ -94,6 +94,31 @@ TPagesDlgOption::TPagesDlgOption(const TOptionValues& values, TOptionsHooks hook
     l->addLayout(buttons);
     setMinimumSize(487, 304);
 
+    // Named as the settings and the help book call them.
+    const std::pair<QWidget*, const char*> named[] = {
+        {OKBtn, "OKBtn"}, {CancelBtn, "CancelBtn"}, {HelpBtn, "HelpBtn"}, {tabBasic, "tabBasic"},
+        {tabDisplay, "tabDisplay"}, {tabLink, "tabLink"}, {tabClipboard, "tabClipboard"}, {tabColor, "tabColor"},
+        {tabFont, "tabFont"}, {tabFolder, "tabFolder"}, {tabPrint, "tabPrint"}, {tabKeyboard, "tabKeyboard"},
+        {radLastWin, "radLastWin"}, {radCurrWin, "radCurrWin"}, {cmbFoldLine, "cmbFoldLine"}, {edWrapPos, "edWrapPos"},
+        {chkIME, "chkIME"}, {chkFreeCaret, "chkFreeCaret"}, {chkWordWrap, "chkWordWrap"}, {chkJpnBanBreak, "chkJpnBanBreak"},
+        {edBanHead, "edBanHead"}, {edBanEnd, "edBanEnd"}, {chkCr, "chkCr"}, {chkAnsiSpace, "chkAnsiSpace"},
+        {chkWrapLine, "chkWrapLine"}, {chkRowNum, "chkRowNum"}, {chkColIndicate, "chkColIndicate"}, {chkDspQuote, "chkDspQuote"},
+        {chkDspTag, "chkDspTag"}, {chkAutoIndent, "chkAutoIndent"}, {chkAutoJpnIndent, "chkAutoJpnIndent"}, {chkSoftTab, "chkSoftTab"},
+        {chkTab, "chkTab"}, {edQuoteStr, "edQuoteStr"}, {cmbHistory, "cmbHistory"}, {cmbTabSize, "cmbTabSize"},
+        {ssEditCharPich, "ssEditCharPich"}, {ssEditRowPich, "ssEditRowPich"}, {updnCharPich, "updnCharPich"}, {updnRowPich, "updnRowPich"},
+        {chkDspUrl, "chkDspUrl"}, {chkOpenUrl, "chkOpenUrl"}, {chkSendMail, "chkSendMail"}, {chkClipHisOn, "chkClipHisOn"},
+        {chkClipMove, "chkClipMove"}, {chkHisToClip, "chkHisToClip"}, {cmbClipHisNum, "cmbClipHisNum"}, {edDFName, "edDFName"},
+        {edDFSize, "edDFSize"}, {edPFName, "edPFName"}, {edPFSize, "edPFSize"}, {btnDFChange, "btnDFChange"},
+        {btnPFChange, "btnPFChange"}, {radLastFolder, "radLastFolder"}, {radFixedFolder, "radFixedFolder"}, {edFolder, "edFolder"},
+        {btnFolder, "btnFolder"}, {ssEditTop, "ssEditTop"}, {ssEditBottom, "ssEditBottom"}, {ssEditLeft, "ssEditLeft"},
+        {ssEditRight, "ssEditRight"}, {ssEditLine, "ssEditLine"}, {updnTop, "updnTop"}, {updnBottom, "updnBottom"},
+        {updnLeft, "updnLeft"}, {updnRight, "updnRight"}, {updnLine, "updnLine"}, {chkLineNumber, "chkLineNumber"},
+        {edHeader, "edHeader"}, {edFooter, "edFooter"}, {cmbHeaderAlign, "cmbHeaderAlign"}, {cmbFooterAlign, "cmbFooterAlign"},
+        {spbHeaderHint, "spbHeaderHint"}, {listGroup, "listGroup"}, {listCommand, "listCommand"}, {hotNewKey, "hotNewKey"},
+        {edCurrKey, "edCurrKey"}, {btnAssignKey, "btnAssignKey"}, {btnDeleteKey, "btnDeleteKey"}, {memoHint, "memoHint"},
+    };
+    for (const auto& [w, name] : named)
+        w->setObjectName(QString::fromLatin1(name));
     Connect();
     SetupLeaveChecks();
     FormShow();

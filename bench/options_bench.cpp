@@ -108,14 +108,12 @@ void BM_OptionsOkNewFoldWidth(benchmark::State& state) {
             d->cmbFoldLine->setCurrentIndex(2);
             emit d->cmbFoldLine->activated(2);
             d->edWrapPos->setText(QString::number(width));
-            if (width == 40)
-                cpu.Resume();
+            if (width == 40) cpu.Resume();
             d->OKBtnClick();
             QApplication::processEvents();
         }
         cpu.Pause();
-        if (win->Form->Editor().DefWrapPos() != 40)
-            throw std::runtime_error("the fold width did not change");
+        if (win->Form->Editor().DefWrapPos() != 40) throw std::runtime_error("the fold width did not change");
         Report(state, *win);
         win.reset();
         cpu.Resume();

@@ -82,20 +82,17 @@ void TPagesDlgOption::BuildKeyboard() {
 }
 
 void TPagesDlgOption::FillKeyboard() {
-    if (!FHooks.Shortcuts)
-        return;
+    if (!FHooks.Shortcuts) return;
     const QSignalBlocker block(listGroup);
     listGroup->clear();
     for (const TShortcutItem& it : FHooks.Shortcuts->Items())
-        if (it.Depth == 0)
-            listGroup->addItem(it.Caption.left(it.Caption.size() - 4));
+        if (it.Depth == 0) listGroup->addItem(it.Caption.left(it.Caption.size() - 4));
     listGroup->setCurrentRow(0);
     listGroupClick();
 }
 
 QString TPagesDlgOption::DisplayedName(const TShortcutItem& item) const {
-    if (item.Tag > 9)
-        return QString::fromUtf8("登録文字列 ") + QString::number(item.Tag - 10);
+    if (item.Tag > 9) return QString::fromUtf8("登録文字列 ") + QString::number(item.Tag - 10);
     return CutBeforeParen(item.Caption);
 }
 
@@ -104,8 +101,7 @@ std::vector<std::pair<int, QString>> TPagesDlgOption::GroupCommands(int groupIte
     const std::vector<TShortcutItem>& items = FHooks.Shortcuts->Items();
     for (int i = 0; i < int(items.size()); ++i) {
         const TShortcutItem& it = items[std::size_t(i)];
-        if (it.Parent != groupItem || it.Separator)
-            continue;
+        if (it.Parent != groupItem || it.Separator) continue;
         if (it.Tag == 1) {
             out.emplace_back(i, DisplayedName(it));
         } else if (it.Tag == 2) {
@@ -125,8 +121,7 @@ void TPagesDlgOption::listGroupClick() {
     FCommandRows.clear();
     FGroupItem = -1;
     const QListWidgetItem* g = listGroup->currentItem();
-    if (!g)
-        return;
+    if (!g) return;
     const std::vector<TShortcutItem>& items = FHooks.Shortcuts->Items();
     for (int i = 0; i < int(items.size()); ++i)
         if (items[std::size_t(i)].Depth == 0 && CutBeforeParen(items[std::size_t(i)].Caption) == g->text()) {
@@ -155,18 +150,20 @@ void TPagesDlgOption::listCommandClick() {
     memoHint->setPlainText(LongPart(it.Hint));
 }
 
-void TPagesDlgOption::hotNewKeyChange() { btnAssignKey->setEnabled(!hotNewKey->text().isEmpty()); }
+void TPagesDlgOption::hotNewKeyChange() {
+    btnAssignKey->setEnabled(!hotNewKey->text().isEmpty());
+}
 
-void TPagesDlgOption::edCurrKeyClick() { btnDeleteKey->setEnabled(!edCurrKey->text().isEmpty()); }
+void TPagesDlgOption::edCurrKeyClick() {
+    btnDeleteKey->setEnabled(!edCurrKey->text().isEmpty());
+}
 
 void TPagesDlgOption::edCurrKeyExit(QWidget* next) {
-    if (next != btnDeleteKey)
-        btnDeleteKey->setEnabled(false);
+    if (next != btnDeleteKey) btnDeleteKey->setEnabled(false);
 }
 
 void TPagesDlgOption::btnDeleteKeyClick() {
-    if (FCommandItem < 0)
-        return;
+    if (FCommandItem < 0) return;
     FHooks.Shortcuts->SetAssigned(FHooks.Shortcuts->Items()[std::size_t(FCommandItem)].Name, QKeySequence());
     edCurrKey->clear();
     btnDeleteKey->setEnabled(false);
@@ -179,8 +176,7 @@ QString TPagesDlgOption::InUseText(const QString& key) {
 }
 
 bool TPagesDlgOption::ShortcutInUse(const QString& text) const {
-    if (text.isEmpty() || text == QString::fromUtf8("(なし)"))
-        return false;
+    if (text.isEmpty() || text == QString::fromUtf8("(なし)")) return false;
     const QKeySequence key(text, QKeySequence::PortableText);
     const std::vector<TShortcutItem>& items = FHooks.Shortcuts->Items();
     for (const TShortcutItem& it : items) {
@@ -188,14 +184,14 @@ bool TPagesDlgOption::ShortcutInUse(const QString& text) const {
             // Alt and a menu bar letter open that menu: a shortcut on it would make both ambiguous.
             const qsizetype amp = it.Caption.indexOf(QLatin1Char('&'));
             if (amp >= 0 && amp + 1 < it.Caption.size() &&
-                key == QKeySequence(QStringLiteral("Alt+") + it.Caption[amp + 1].toUpper(), QKeySequence::PortableText))
+                key == QKeySequence(QStringLiteral("Alt+") + it.Caption[amp + 1].toUpper(),
+                                    QKeySequence::PortableText))
                 return true;
             continue;
         }
         const bool scanned =
             it.Depth == 1 || (it.Depth == 2 && it.Parent >= 0 && items[std::size_t(it.Parent)].Tag == 2);
-        if (scanned && !it.Separator && FHooks.Shortcuts->Assigned(it.Name) == key)
-            return true;
+        if (scanned && !it.Separator && FHooks.Shortcuts->Assigned(it.Name) == key) return true;
     }
     return false;
 }
@@ -209,8 +205,7 @@ void TPagesDlgOption::btnAssignKeyClick() {
         hotNewKey->setFocus();
         return;
     }
-    if (FCommandItem < 0)
-        return;
+    if (FCommandItem < 0) return;
     const std::string& name = FHooks.Shortcuts->Items()[std::size_t(FCommandItem)].Name;
     FHooks.Shortcuts->SetAssigned(name, QKeySequence());
     edCurrKey->clear();

@@ -23,12 +23,10 @@ namespace {
 QStringList FontFamilies(bool fixedOnly) {
     QStringList out;
     for (const QString& f : QFontDatabase::families())
-        if (!fixedOnly || QFontDatabase::isFixedPitch(f) || JapaneseMonospaceFamilies().contains(f))
-            out << f;
+        if (!fixedOnly || QFontDatabase::isFixedPitch(f) || JapaneseMonospaceFamilies().contains(f)) out << f;
     if (fixedOnly)
         for (const QString& f : JapaneseMonospaceFamilies())
-            if (!out.contains(f) && QFontDatabase::hasFamily(f))
-                out << f;
+            if (!out.contains(f) && QFontDatabase::hasFamily(f)) out << f;
     return out;
 }
 
@@ -43,8 +41,7 @@ std::optional<QFont> RunFontChooser(QWidget* parent, const QFont& current, bool 
         sizes->addItem(QString::number(s));
     sizes->setCurrentText(QString::number(current.pointSize()));
     const QList<QListWidgetItem*> found = families->findItems(current.family(), Qt::MatchExactly);
-    if (!found.isEmpty())
-        families->setCurrentItem(found.first());
+    if (!found.isEmpty()) families->setCurrentItem(found.first());
     auto* sample = new QLabel(QString::fromUtf8("あア亜Aa123"), &d);
     sample->setMinimumHeight(50);
     const auto showSample = [&] {
@@ -66,8 +63,7 @@ std::optional<QFont> RunFontChooser(QWidget* parent, const QFont& current, bool 
     g->addWidget(sizes, 1, 1, Qt::AlignTop);
     g->addWidget(sample, 2, 0, 1, 2);
     g->addWidget(buttons, 3, 0, 1, 2);
-    if (d.exec() != QDialog::Accepted || !families->currentItem())
-        return std::nullopt;
+    if (d.exec() != QDialog::Accepted || !families->currentItem()) return std::nullopt;
     QFont f(families->currentItem()->text());
     f.setPointSize(std::max(1, sizes->currentText().toInt()));
     return f;
@@ -77,23 +73,24 @@ class TQtOptionDialogs : public IOptionDialogs {
 public:
     std::optional<TColor> PickColor(QWidget* parent, TColor current) override {
         const QColor c = QColorDialog::getColor(ResolveColor(current, parent->palette()), parent);
-        if (!c.isValid())
-            return std::nullopt;
+        if (!c.isValid()) return std::nullopt;
         return PlainColor(c);
     }
     std::optional<QFont> PickFont(QWidget* parent, const QFont& current, bool fixedOnly) override {
         return RunFontChooser(parent, current, fixedOnly);
     }
-    std::optional<QString> PickFolder(QWidget* parent, const QString& title, const QString& current) override {
+    std::optional<QString> PickFolder(QWidget* parent, const QString& title,
+                                      const QString& current) override {
         const QString f = QFileDialog::getExistingDirectory(parent, title, current);
-        if (f.isEmpty())
-            return std::nullopt;
+        if (f.isEmpty()) return std::nullopt;
         return f;
     }
 };
 
 } // namespace
 
-std::unique_ptr<IOptionDialogs> MakeQtOptionDialogs() { return std::make_unique<TQtOptionDialogs>(); }
+std::unique_ptr<IOptionDialogs> MakeQtOptionDialogs() {
+    return std::make_unique<TQtOptionDialogs>();
+}
 
 } // namespace kolm::options

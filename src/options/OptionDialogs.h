@@ -23,7 +23,8 @@ public:
     // the Japanese monospace families). nullopt when cancelled.
     virtual std::optional<QFont> PickFont(QWidget* parent, const QFont& current, bool fixedOnly) = 0;
     // The folder browser; nullopt when cancelled or no folder was chosen.
-    virtual std::optional<QString> PickFolder(QWidget* parent, const QString& title, const QString& current) = 0;
+    virtual std::optional<QString> PickFolder(QWidget* parent, const QString& title,
+                                              const QString& current) = 0;
 };
 
 std::unique_ptr<IOptionDialogs> MakeQtOptionDialogs();

@@ -9,6 +9,7 @@
 
 // Strings: code page 932 bytes for BanHead, BanEnd, QuoteStr, Header and Footer (document text);
 // UTF-8 for the font names and the folder.
+// clang-format off
 #define KOLM_OPTION_FIELDS(X)                                                                          \
     /* Basic */                                                                                        \
     X(bool, RemLastWin) X(int, FoldLine) X(int, WrapPos) X(bool, IME) X(bool, FreeCaret)             \
@@ -34,6 +35,7 @@
     X(int, TopMargin) X(int, BottomMargin) X(int, LeftMargin) X(int, RightMargin) X(int, LineMargin) \
     X(bool, LineNumber) X(std::string, Header) X(int, HeaderAlign) X(std::string, Footer)            \
     X(int, FooterAlign)
+// clang-format on
 
 namespace kolm::options {
 

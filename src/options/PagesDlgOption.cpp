@@ -36,9 +36,13 @@ namespace kolm::options {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
-QString FromCp932(const std::string& bytes) { return QString::fromStdU16String(cp932::ToUtf16(bytes)); }
+QString FromCp932(const std::string& bytes) {
+    return QString::fromStdU16String(cp932::ToUtf16(bytes));
+}
 
 QLabel* Buddy(const char* caption, QWidget* field, QWidget* parent) {
     auto* l = new QLabel(U(caption), parent);
@@ -96,26 +100,86 @@ TPagesDlgOption::TPagesDlgOption(const TOptionValues& values, TOptionsHooks hook
 
     // Named as the settings and the help book call them.
     const std::pair<QWidget*, const char*> named[] = {
-        {OKBtn, "OKBtn"}, {CancelBtn, "CancelBtn"}, {HelpBtn, "HelpBtn"}, {tabBasic, "tabBasic"},
-        {tabDisplay, "tabDisplay"}, {tabLink, "tabLink"}, {tabClipboard, "tabClipboard"}, {tabColor, "tabColor"},
-        {tabFont, "tabFont"}, {tabFolder, "tabFolder"}, {tabPrint, "tabPrint"}, {tabKeyboard, "tabKeyboard"},
-        {radLastWin, "radLastWin"}, {radCurrWin, "radCurrWin"}, {cmbFoldLine, "cmbFoldLine"}, {edWrapPos, "edWrapPos"},
-        {chkIME, "chkIME"}, {chkFreeCaret, "chkFreeCaret"}, {chkWordWrap, "chkWordWrap"}, {chkJpnBanBreak, "chkJpnBanBreak"},
-        {edBanHead, "edBanHead"}, {edBanEnd, "edBanEnd"}, {chkCr, "chkCr"}, {chkAnsiSpace, "chkAnsiSpace"},
-        {chkWrapLine, "chkWrapLine"}, {chkRowNum, "chkRowNum"}, {chkColIndicate, "chkColIndicate"}, {chkDspQuote, "chkDspQuote"},
-        {chkDspTag, "chkDspTag"}, {chkAutoIndent, "chkAutoIndent"}, {chkAutoJpnIndent, "chkAutoJpnIndent"}, {chkSoftTab, "chkSoftTab"},
-        {chkTab, "chkTab"}, {edQuoteStr, "edQuoteStr"}, {cmbHistory, "cmbHistory"}, {cmbTabSize, "cmbTabSize"},
-        {ssEditCharPich, "ssEditCharPich"}, {ssEditRowPich, "ssEditRowPich"}, {updnCharPich, "updnCharPich"}, {updnRowPich, "updnRowPich"},
-        {chkDspUrl, "chkDspUrl"}, {chkOpenUrl, "chkOpenUrl"}, {chkSendMail, "chkSendMail"}, {chkClipHisOn, "chkClipHisOn"},
-        {chkClipMove, "chkClipMove"}, {chkHisToClip, "chkHisToClip"}, {cmbClipHisNum, "cmbClipHisNum"}, {edDFName, "edDFName"},
-        {edDFSize, "edDFSize"}, {edPFName, "edPFName"}, {edPFSize, "edPFSize"}, {btnDFChange, "btnDFChange"},
-        {btnPFChange, "btnPFChange"}, {radLastFolder, "radLastFolder"}, {radFixedFolder, "radFixedFolder"}, {edFolder, "edFolder"},
-        {btnFolder, "btnFolder"}, {ssEditTop, "ssEditTop"}, {ssEditBottom, "ssEditBottom"}, {ssEditLeft, "ssEditLeft"},
-        {ssEditRight, "ssEditRight"}, {ssEditLine, "ssEditLine"}, {updnTop, "updnTop"}, {updnBottom, "updnBottom"},
-        {updnLeft, "updnLeft"}, {updnRight, "updnRight"}, {updnLine, "updnLine"}, {chkLineNumber, "chkLineNumber"},
-        {edHeader, "edHeader"}, {edFooter, "edFooter"}, {cmbHeaderAlign, "cmbHeaderAlign"}, {cmbFooterAlign, "cmbFooterAlign"},
-        {spbHeaderHint, "spbHeaderHint"}, {listGroup, "listGroup"}, {listCommand, "listCommand"}, {hotNewKey, "hotNewKey"},
-        {edCurrKey, "edCurrKey"}, {btnAssignKey, "btnAssignKey"}, {btnDeleteKey, "btnDeleteKey"}, {memoHint, "memoHint"},
+        {OKBtn, "OKBtn"},
+        {CancelBtn, "CancelBtn"},
+        {HelpBtn, "HelpBtn"},
+        {tabBasic, "tabBasic"},
+        {tabDisplay, "tabDisplay"},
+        {tabLink, "tabLink"},
+        {tabClipboard, "tabClipboard"},
+        {tabColor, "tabColor"},
+        {tabFont, "tabFont"},
+        {tabFolder, "tabFolder"},
+        {tabPrint, "tabPrint"},
+        {tabKeyboard, "tabKeyboard"},
+        {radLastWin, "radLastWin"},
+        {radCurrWin, "radCurrWin"},
+        {cmbFoldLine, "cmbFoldLine"},
+        {edWrapPos, "edWrapPos"},
+        {chkIME, "chkIME"},
+        {chkFreeCaret, "chkFreeCaret"},
+        {chkWordWrap, "chkWordWrap"},
+        {chkJpnBanBreak, "chkJpnBanBreak"},
+        {edBanHead, "edBanHead"},
+        {edBanEnd, "edBanEnd"},
+        {chkCr, "chkCr"},
+        {chkAnsiSpace, "chkAnsiSpace"},
+        {chkWrapLine, "chkWrapLine"},
+        {chkRowNum, "chkRowNum"},
+        {chkColIndicate, "chkColIndicate"},
+        {chkDspQuote, "chkDspQuote"},
+        {chkDspTag, "chkDspTag"},
+        {chkAutoIndent, "chkAutoIndent"},
+        {chkAutoJpnIndent, "chkAutoJpnIndent"},
+        {chkSoftTab, "chkSoftTab"},
+        {chkTab, "chkTab"},
+        {edQuoteStr, "edQuoteStr"},
+        {cmbHistory, "cmbHistory"},
+        {cmbTabSize, "cmbTabSize"},
+        {ssEditCharPich, "ssEditCharPich"},
+        {ssEditRowPich, "ssEditRowPich"},
+        {updnCharPich, "updnCharPich"},
+        {updnRowPich, "updnRowPich"},
+        {chkDspUrl, "chkDspUrl"},
+        {chkOpenUrl, "chkOpenUrl"},
+        {chkSendMail, "chkSendMail"},
+        {chkClipHisOn, "chkClipHisOn"},
+        {chkClipMove, "chkClipMove"},
+        {chkHisToClip, "chkHisToClip"},
+        {cmbClipHisNum, "cmbClipHisNum"},
+        {edDFName, "edDFName"},
+        {edDFSize, "edDFSize"},
+        {edPFName, "edPFName"},
+        {edPFSize, "edPFSize"},
+        {btnDFChange, "btnDFChange"},
+        {btnPFChange, "btnPFChange"},
+        {radLastFolder, "radLastFolder"},
+        {radFixedFolder, "radFixedFolder"},
+        {edFolder, "edFolder"},
+        {btnFolder, "btnFolder"},
+        {ssEditTop, "ssEditTop"},
+        {ssEditBottom, "ssEditBottom"},
+        {ssEditLeft, "ssEditLeft"},
+        {ssEditRight, "ssEditRight"},
+        {ssEditLine, "ssEditLine"},
+        {updnTop, "updnTop"},
+        {updnBottom, "updnBottom"},
+        {updnLeft, "updnLeft"},
+        {updnRight, "updnRight"},
+        {updnLine, "updnLine"},
+        {chkLineNumber, "chkLineNumber"},
+        {edHeader, "edHeader"},
+        {edFooter, "edFooter"},
+        {cmbHeaderAlign, "cmbHeaderAlign"},
+        {cmbFooterAlign, "cmbFooterAlign"},
+        {spbHeaderHint, "spbHeaderHint"},
+        {listGroup, "listGroup"},
+        {listCommand, "listCommand"},
+        {hotNewKey, "hotNewKey"},
+        {edCurrKey, "edCurrKey"},
+        {btnAssignKey, "btnAssignKey"},
+        {btnDeleteKey, "btnDeleteKey"},
+        {memoHint, "memoHint"},
     };
     for (const auto& [w, name] : named)
         w->setObjectName(QString::fromLatin1(name));
@@ -136,7 +200,8 @@ void TPagesDlgOption::BuildBasic() {
     auto* wl = new QVBoxLayout(win);
     wl->addWidget(radLastWin);
     wl->addWidget(radCurrWin);
-    cmbFoldLine = List(p, {U("折り返しをしない"), U("ウィンドウの右端で折り返す"), U("指定した文字数で折り返す")});
+    cmbFoldLine =
+        List(p, {U("折り返しをしない"), U("ウィンドウの右端で折り返す"), U("指定した文字数で折り返す")});
     edWrapPos = new TSsEdit(p);
     edWrapPos->EditOption().Length.MaxLength = 3;
     edWrapPos->setMaximumWidth(60);
@@ -299,8 +364,7 @@ void TPagesDlgOption::BuildColor() {
         label->setMinimumWidth(150);
         label->setMinimumHeight(22);
         label->setAlignment(Qt::AlignCenter);
-        if (heading)
-            g->addWidget(new QLabel(U(heading), p), row, 0);
+        if (heading) g->addWidget(new QLabel(U(heading), p), row, 0);
         g->addWidget(label, row, 1);
         auto* t = new QPushButton(U(textBtn), p);
         connect(t, &QPushButton::clicked, this, [this, label] { PickSampleColor(label, false); });
@@ -314,7 +378,8 @@ void TPagesDlgOption::BuildColor() {
     };
     sample(lblColBasic, "lblColBasic", U("あいうABC"), "文字色(&F)", "背景色(&B)", "基本：");
     sample(lblColURL, "lblColURL", QStringLiteral("http://www.example.jp/"), "URLの文字色(&U)", nullptr);
-    sample(lblColMail, "lblColMail", QStringLiteral("someone@example.jp"), "メールアドレスの文字色(&M)", nullptr);
+    sample(lblColMail, "lblColMail", QStringLiteral("someone@example.jp"), "メールアドレスの文字色(&M)",
+           nullptr);
     sample(lblColQuote, "lblColQuote", U("> 引用行"), "引用行の文字色(&Q)", nullptr);
     sample(lblColCr, "lblColCr", QStringLiteral("[EOF]"), "編集記号の色(&C)", nullptr);
     sample(lblColSelect, "lblColSelect", U("選択文字列"), "文字色(&S)", "背景色(&T)", "選択された状態：");
@@ -546,12 +611,13 @@ void TPagesDlgOption::BanBreakChange() {
 }
 
 void TPagesDlgOption::AutoIndentChange() {
-    if (!chkAutoIndent->isChecked())
-        chkAutoJpnIndent->setChecked(false);
+    if (!chkAutoIndent->isChecked()) chkAutoJpnIndent->setChecked(false);
     chkAutoJpnIndent->setEnabled(chkAutoIndent->isChecked());
 }
 
-void TPagesDlgOption::SoftTabChange() { chkTab->setEnabled(!chkSoftTab->isChecked()); }
+void TPagesDlgOption::SoftTabChange() {
+    chkTab->setEnabled(!chkSoftTab->isChecked());
+}
 
 void TPagesDlgOption::DspUrlChange() {
     chkOpenUrl->setEnabled(chkDspUrl->isChecked());
@@ -576,15 +642,15 @@ void TPagesDlgOption::FolderChange() {
 void TPagesDlgOption::SetSample(QLabel* label, TSample colors) {
     FSamples[label] = colors;
     const QPalette pal = palette();
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; }")
-                             .arg(ResolveColor(colors.Text, pal).name(), ResolveColor(colors.Back, pal).name()));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background-color: %2; }")
+            .arg(ResolveColor(colors.Text, pal).name(), ResolveColor(colors.Back, pal).name()));
 }
 
 void TPagesDlgOption::PickSampleColor(QLabel* label, bool back) {
     TSample s = FSamples[label];
     const std::optional<TColor> c = FHooks.Pickers->PickColor(this, back ? s.Back : s.Text);
-    if (!c)
-        return;
+    if (!c) return;
     (back ? s.Back : s.Text) = *c;
     SetSample(label, s);
     // The basic background is the background of the samples drawn on the editor's background.
@@ -599,8 +665,7 @@ void TPagesDlgOption::PickFont(bool display) {
     QFont current(name->text());
     current.setPointSize(std::max(1, size->text().toInt()));
     const std::optional<QFont> f = FHooks.Pickers->PickFont(this, current, display);
-    if (!f)
-        return;
+    if (!f) return;
     name->setText(f->family());
     size->setText(QString::number(f->pointSize()));
 }
@@ -609,8 +674,7 @@ void TPagesDlgOption::PickFolder() {
     const std::optional<QString> folder =
         FHooks.Pickers->PickFolder(this, U("フォルダを指定してください"), edFolder->text());
     // A cancelled browser leaves the folder as it was.
-    if (folder && !folder->isEmpty())
-        edFolder->setText(*folder);
+    if (folder && !folder->isEmpty()) edFolder->setText(*folder);
 }
 
 QString TPagesDlgOption::HeaderHintText() {
@@ -630,11 +694,12 @@ int TPagesDlgOption::HelpContext(TOptionsPage page) {
 }
 
 void TPagesDlgOption::HelpBtnClick() {
-    if (FHooks.ShowHelpContext)
-        FHooks.ShowHelpContext(HelpContext(TOptionsPage(Pages->currentIndex())));
+    if (FHooks.ShowHelpContext) FHooks.ShowHelpContext(HelpContext(TOptionsPage(Pages->currentIndex())));
 }
 
-void TPagesDlgOption::ShowPage(TOptionsPage page) { Pages->setCurrentIndex(int(page)); }
+void TPagesDlgOption::ShowPage(TOptionsPage page) {
+    Pages->setCurrentIndex(int(page));
+}
 
 // ---- Checks of leaving a field ----
 
@@ -642,9 +707,9 @@ void TPagesDlgOption::SetupLeaveChecks() {
     const auto notCancel = [this](QWidget* next) { return next != CancelBtn; };
     edWrapPos->OnExit = [this](TSsEdit* b) { return WrapPosExit(b); };
     edWrapPos->ChecksFocusTo = notCancel;
-    for (TSsEdit* b : {edWrapPos, ssEditCharPich, ssEditRowPich, ssEditTop, ssEditBottom, ssEditLeft, ssEditRight, ssEditLine}) {
-        if (b != edWrapPos)
-            b->OnExit = [this](TSsEdit* box) { return RangeExit(box); };
+    for (TSsEdit* b : {edWrapPos, ssEditCharPich, ssEditRowPich, ssEditTop, ssEditBottom, ssEditLeft,
+                       ssEditRight, ssEditLine}) {
+        if (b != edWrapPos) b->OnExit = [this](TSsEdit* box) { return RangeExit(box); };
         b->OnInvalid = [this](TSsEdit* box, const QString& msg) {
             FHooks.Boxes->Beep();
             Reject(box, msg);
@@ -678,11 +743,9 @@ void TPagesDlgOption::Reject(QWidget* field, const QString& message) {
 
 void TPagesDlgOption::ShowField(QWidget* field) {
     for (QWidget* w = field; w; w = w->parentWidget())
-        if (Pages->indexOf(w) >= 0)
-            Pages->setCurrentWidget(w);
+        if (Pages->indexOf(w) >= 0) Pages->setCurrentWidget(w);
     field->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(field))
-        e->selectAll();
+    if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
 }
 
 namespace {
@@ -692,14 +755,12 @@ std::optional<int> WholeNumber(const QString& text) {
     bool ok = false;
     const QString t = text.trimmed();
     const int v = t.toInt(&ok);
-    if (!ok || t.isEmpty())
-        return std::nullopt;
+    if (!ok || t.isEmpty()) return std::nullopt;
     return v;
 }
 
 QString WrapPosMessage(const QString& text) {
-    if (text.trimmed().isEmpty())
-        return QString::fromUtf8("折り返し文字数を指定してください。");
+    if (text.trimmed().isEmpty()) return QString::fromUtf8("折り返し文字数を指定してください。");
     const std::optional<int> v = WholeNumber(text);
     if (!v || *v < 1)
         return QString::fromUtf8("適切な値が入力されませんでした。\r\n\r\n# 半角数字 # を入力してください。");
@@ -707,10 +768,8 @@ QString WrapPosMessage(const QString& text) {
 }
 
 QString RangeMessage(int v, int max) {
-    if (v < 0)
-        return QString::fromUtf8("マイナスの数値は入力できません。");
-    if (v > max)
-        return QString::fromUtf8("%1 以下の数値にしてください。").arg(max);
+    if (v < 0) return QString::fromUtf8("マイナスの数値は入力できません。");
+    if (v > max) return QString::fromUtf8("%1 以下の数値にしてください。").arg(max);
     return QString();
 }
 
@@ -718,8 +777,7 @@ QString RangeMessage(int v, int max) {
 
 bool TPagesDlgOption::WrapPosExit(TSsEdit* box) {
     const QString msg = WrapPosMessage(box->text());
-    if (msg.isEmpty())
-        return true;
+    if (msg.isEmpty()) return true;
     FHooks.Boxes->Beep();
     Reject(box, msg);
     return false;
@@ -728,12 +786,10 @@ bool TPagesDlgOption::WrapPosExit(TSsEdit* box) {
 bool TPagesDlgOption::RangeExit(TSsEdit* box) {
     const std::optional<int> v = WholeNumber(box->PlainText());
     // Text that is no number is the box's own check.
-    if (!v)
-        return true;
+    if (!v) return true;
     const int max = box == ssEditCharPich ? 10 : box == ssEditRowPich ? 20 : box == ssEditLine ? 30 : 999;
     const QString msg = RangeMessage(*v, max);
-    if (msg.isEmpty())
-        return true;
+    if (msg.isEmpty()) return true;
     FHooks.Boxes->Beep();
     Reject(box, msg);
     return false;
@@ -753,8 +809,7 @@ std::optional<TOptionValues> TPagesDlgOption::CheckedValues() {
     v.FoldLine = cmbFoldLine->currentIndex();
     if (edWrapPos->isEnabled()) {
         const QString msg = WrapPosMessage(edWrapPos->text());
-        if (!msg.isEmpty())
-            return refuse(edWrapPos, msg);
+        if (!msg.isEmpty()) return refuse(edWrapPos, msg);
         if (const TSsCheck c = CheckAndFormat(edWrapPos->text(), edWrapPos->EditOption(), QDateTime()); !c.Ok)
             return refuse(edWrapPos, c.Message);
         v.WrapPos = *WholeNumber(edWrapPos->text());
@@ -773,14 +828,11 @@ std::optional<TOptionValues> TPagesDlgOption::CheckedValues() {
     for (const TBox& b : boxes) {
         const QString plain = b.Box->PlainText();
         const TSsCheck c = CheckAndFormat(plain, b.Box->EditOption(), QDateTime::currentDateTime());
-        if (!c.Ok)
-            return refuse(b.Box, c.Message);
+        if (!c.Ok) return refuse(b.Box, c.Message);
         const std::optional<int> n = WholeNumber(plain);
-        if (!n)
-            return refuse(b.Box, QString::fromUtf8("入力値 %1 は，数値として認識できません").arg(plain));
+        if (!n) return refuse(b.Box, QString::fromUtf8("入力値 %1 は，数値として認識できません").arg(plain));
         const QString range = RangeMessage(*n, b.Max);
-        if (!range.isEmpty())
-            return refuse(b.Box, range);
+        if (!range.isEmpty()) return refuse(b.Box, range);
         *b.Field = *n;
     }
     struct TText {
@@ -841,8 +893,7 @@ std::optional<TOptionValues> TPagesDlgOption::CheckedValues() {
     v.PrintName = edPFName->text().toStdString();
     v.PrintSize = std::max(1, edPFSize->text().toInt());
     v.LastFolderRem = radLastFolder->isChecked();
-    if (!v.LastFolderRem)
-        v.DefaultFolder = edFolder->text().toStdString();
+    if (!v.LastFolderRem) v.DefaultFolder = edFolder->text().toStdString();
     v.LineNumber = chkLineNumber->isChecked();
     v.HeaderAlign = cmbHeaderAlign->currentIndex();
     v.FooterAlign = cmbFooterAlign->currentIndex();
@@ -851,10 +902,8 @@ std::optional<TOptionValues> TPagesDlgOption::CheckedValues() {
 
 void TPagesDlgOption::OKBtnClick() {
     const std::optional<TOptionValues> v = CheckedValues();
-    if (!v)
-        return;
-    if (FHooks.Apply)
-        FHooks.Apply(*v);
+    if (!v) return;
+    if (FHooks.Apply) FHooks.Apply(*v);
     accept();
 }
 

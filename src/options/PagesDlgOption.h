@@ -90,8 +90,8 @@ public:
     QLineEdit *edBanHead = nullptr, *edBanEnd = nullptr;
     // Display
     QCheckBox *chkCr = nullptr, *chkAnsiSpace = nullptr, *chkWrapLine = nullptr, *chkRowNum = nullptr,
-              *chkColIndicate = nullptr, *chkDspQuote = nullptr, *chkDspTag = nullptr, *chkAutoIndent = nullptr,
-              *chkAutoJpnIndent = nullptr, *chkSoftTab = nullptr, *chkTab = nullptr;
+              *chkColIndicate = nullptr, *chkDspQuote = nullptr, *chkDspTag = nullptr,
+              *chkAutoIndent = nullptr, *chkAutoJpnIndent = nullptr, *chkSoftTab = nullptr, *chkTab = nullptr;
     QLineEdit* edQuoteStr = nullptr;
     QComboBox *cmbHistory = nullptr, *cmbTabSize = nullptr;
     TSsEdit *ssEditCharPich = nullptr, *ssEditRowPich = nullptr;

@@ -25,16 +25,14 @@ void TSsEdit::SetAlignment(TAlignment a) {
 void TSsEdit::Enter() {
     FEntered = true;
     const QString plain = PlainText();
-    if (plain != text())
-        setText(plain);
+    if (plain != text()) setText(plain);
     selectAll();
 }
 
 void TSsEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     // A box that got the focus back after a failed check is still being edited.
-    if (FEntered)
-        return;
+    if (FEntered) return;
     Enter();
     // The press that gave the focus places the cursor afterwards: select again when it ends.
     FSelectOnRelease = e->reason() == Qt::MouseFocusReason;
@@ -44,8 +42,7 @@ void TSsEdit::mouseReleaseEvent(QMouseEvent* e) {
     QLineEdit::mouseReleaseEvent(e);
     if (FSelectOnRelease) {
         FSelectOnRelease = false;
-        if (!hasSelectedText())
-            selectAll();
+        if (!hasSelectedText()) selectAll();
     }
 }
 
@@ -62,14 +59,12 @@ void TSsEdit::focusOutEvent(QFocusEvent* e) {
         break;
     }
     QWidget* next = QApplication::focusWidget();
-    if (ChecksFocusTo && !ChecksFocusTo(next))
-        return;
+    if (ChecksFocusTo && !ChecksFocusTo(next)) return;
     Leave();
 }
 
 bool TSsEdit::Leave() {
-    if (!FEntered)
-        return true;
+    if (!FEntered) return true;
     if (OnExit && !OnExit(this)) {
         selectAll();
         setFocus();
@@ -81,14 +76,12 @@ bool TSsEdit::Leave() {
         return false;
     }
     FEntered = false;
-    if (r.Text != text())
-        setText(r.Text);
+    if (r.Text != text()) setText(r.Text);
     return true;
 }
 
 void TSsEdit::Fail(const QString& message) {
-    if (OnInvalid)
-        OnInvalid(this, message);
+    if (OnInvalid) OnInvalid(this, message);
     selectAll();
     setFocus();
 }
@@ -121,8 +114,7 @@ void TSsEdit::showEvent(QShowEvent* e) {
         FShownOnce = true;
         if (!hasFocus()) {
             const TSsCheck r = CheckAndFormat(text(), FOption, Clock());
-            if (r.Ok && r.Text != text())
-                setText(r.Text);
+            if (r.Ok && r.Text != text()) setText(r.Text);
         }
     }
 }

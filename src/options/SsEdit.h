@@ -56,7 +56,7 @@ private:
 
     TAlignment FAlignment = taLeftJustify;
     TSsEditOption FOption;
-    bool FEntered = false;      // stripped for editing; the next leave checks and formats
+    bool FEntered = false; // stripped for editing; the next leave checks and formats
     bool FSelectOnRelease = false;
     bool FShownOnce = false;
 };

@@ -18,14 +18,15 @@ QString Grouped(const QString& digits) {
     QString out;
     const qsizetype n = digits.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char(',');
+        if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
         out += digits[i];
     }
     return out;
 }
 
-TSsCheck Failed(const QString& message) { return {false, QString(), message}; }
+TSsCheck Failed(const QString& message) {
+    return {false, QString(), message};
+}
 
 TSsCheck FormatNumber(const QString& text, const TSsEditOption& option) {
     // Plain decimals: a sign, digits, a point and digits, with blanks around.
@@ -39,27 +40,24 @@ TSsCheck FormatNumber(const QString& text, const TSsEditOption& option) {
     QString whole = m.captured(2);
     while (whole.size() > 1 && whole[0] == QLatin1Char('0'))
         whole.remove(0, 1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    const bool zero = whole == QStringLiteral("0") && !fraction.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (whole.isEmpty()) whole = QStringLiteral("0");
+    const bool zero =
+        whole == QStringLiteral("0") && !fraction.contains(QRegularExpression(QStringLiteral("[1-9]")));
     const QString sign = m.captured(1) == QStringLiteral("-") && !zero ? QStringLiteral("-") : QString();
     QString out = sign + Grouped(whole) + fraction;
-    if (option.EditStyle == esMoney)
-        out.prepend(QChar(YenSign));
+    if (option.EditStyle == esMoney) out.prepend(QChar(YenSign));
     return {true, out, QString()};
 }
 
 // imEasy: the missing leading characters from the clock's text of the same form.
 QString Completed(const QString& text, const QString& full, TInputMethod im) {
-    if (im != imEasy || text.size() >= full.size())
-        return text;
+    if (im != imEasy || text.size() >= full.size()) return text;
     return full.left(full.size() - text.size()) + text;
 }
 
 bool AllDigits(const QString& s) {
     for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
 }
 
@@ -89,8 +87,7 @@ QString StripFormat(const QString& text, TSsEditStyle style) {
 
 TSsCheck CheckAndFormat(const QString& text, const TSsEditOption& option, const QDateTime& now) {
     if (text.isEmpty()) {
-        if (option.DoEmptyCheck)
-            return Failed(QString::fromUtf8("値が入っていません"));
+        if (option.DoEmptyCheck) return Failed(QString::fromUtf8("値が入っていません"));
         return {true, text, QString()};
     }
     if (option.Length.MaxLength > 0 && Cp932Length(text) > option.Length.MaxLength)
@@ -102,7 +99,8 @@ TSsCheck CheckAndFormat(const QString& text, const TSsEditOption& option, const 
     case esMoney:
         return FormatNumber(text, option);
     case esDate: {
-        const QString t = Completed(text, now.date().toString(QStringLiteral("yyyyMMdd")), option.InputMethod);
+        const QString t =
+            Completed(text, now.date().toString(QStringLiteral("yyyyMMdd")), option.InputMethod);
         const QDate d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
         if (t.size() != 8 || !AllDigits(t) || !d.isValid())
             return Failed(Arg("入力値 %1 は，日付として認識できません", text));
@@ -125,8 +123,7 @@ int Cp932Length(const QString& text) {
 }
 
 bool CharacterFits(const QString& text, const QString& selected, const TSsEditLength& length) {
-    if (length.MaxLength <= 0)
-        return true;
+    if (length.MaxLength <= 0) return true;
     return Cp932Length(text) - Cp932Length(selected) < length.MaxLength;
 }
 

@@ -41,8 +41,7 @@ void TUpDown::SetPosition(int v) {
 
 void TUpDown::Step(int delta) {
     SetPosition(Position() + delta);
-    if (FAssociate->hasFocus())
-        FAssociate->selectAll();
+    if (FAssociate->hasFocus()) FAssociate->selectAll();
 }
 
 } // namespace kolm::options

@@ -49,27 +49,23 @@ struct TPickers : IOptionDialogs {
     std::deque<QString> Folders; // empty: cancelled
     std::vector<bool> FixedOnly;
     std::optional<TColor> PickColor(QWidget*, TColor) override {
-        if (Colors.empty())
-            return std::nullopt;
+        if (Colors.empty()) return std::nullopt;
         auto c = Colors.front();
         Colors.pop_front();
         return c;
     }
     std::optional<QFont> PickFont(QWidget*, const QFont&, bool fixedOnly) override {
         FixedOnly.push_back(fixedOnly);
-        if (Fonts.empty())
-            return std::nullopt;
+        if (Fonts.empty()) return std::nullopt;
         auto f = Fonts.front();
         Fonts.pop_front();
         return f;
     }
     std::optional<QString> PickFolder(QWidget*, const QString&, const QString&) override {
-        if (Folders.empty())
-            return std::nullopt;
+        if (Folders.empty()) return std::nullopt;
         const QString f = Folders.front();
         Folders.pop_front();
-        if (f.isEmpty())
-            return std::nullopt;
+        if (f.isEmpty()) return std::nullopt;
         return f;
     }
 };
@@ -197,24 +193,39 @@ TEST_F(DialogTest, ControlsFollowTheControlsTheyDependOn) {
         emit d.cmbFoldLine->activated(i);
     };
     const std::vector<Step> steps = {
-        {"filled: window edge", [] {},
+        {"filled: window edge",
+         [] {},
          {{d.chkWordWrap, true}, {d.chkJpnBanBreak, true}, {d.edWrapPos, false}, {d.edBanHead, true}}},
-        {"no folding", [&] { pickFold(0); },
-         {{d.chkWordWrap, false}, {d.chkJpnBanBreak, false}, {d.edWrapPos, false}, {d.edBanHead, false},
+        {"no folding",
+         [&] { pickFold(0); },
+         {{d.chkWordWrap, false},
+          {d.chkJpnBanBreak, false},
+          {d.edWrapPos, false},
+          {d.edBanHead, false},
           {d.edBanEnd, false}}},
-        {"fixed width", [&] { pickFold(2); },
+        {"fixed width",
+         [&] { pickFold(2); },
          {{d.chkWordWrap, true}, {d.chkJpnBanBreak, true}, {d.edWrapPos, true}, {d.edBanHead, true}}},
-        {"line-break rules off", [&] { d.chkJpnBanBreak->setChecked(false); },
+        {"line-break rules off",
+         [&] { d.chkJpnBanBreak->setChecked(false); },
          {{d.edBanHead, false}, {d.edBanEnd, false}}},
         {"auto indent off", [&] { d.chkAutoIndent->setChecked(false); }, {{d.chkAutoJpnIndent, false}}},
         {"soft tabs", [&] { d.chkSoftTab->setChecked(true); }, {{d.chkTab, false}}},
-        {"links off", [&] { d.chkDspUrl->setChecked(false); }, {{d.chkOpenUrl, false}, {d.chkSendMail, false}}},
-        {"history move off", [&] { d.chkClipMove->setChecked(false); },
+        {"links off",
+         [&] { d.chkDspUrl->setChecked(false); },
+         {{d.chkOpenUrl, false}, {d.chkSendMail, false}}},
+        {"history move off",
+         [&] { d.chkClipMove->setChecked(false); },
          {{d.chkHisToClip, false}, {d.cmbClipHisNum, true}}},
-        {"history off", [&] { d.chkClipHisOn->setChecked(false); },
+        {"history off",
+         [&] { d.chkClipHisOn->setChecked(false); },
          {{d.cmbClipHisNum, false}, {d.chkClipMove, false}, {d.chkHisToClip, false}}},
-        {"fixed folder", [&] { d.radFixedFolder->setChecked(true); }, {{d.edFolder, true}, {d.btnFolder, true}}},
-        {"last folder", [&] { d.radLastFolder->setChecked(true); }, {{d.edFolder, false}, {d.btnFolder, false}}},
+        {"fixed folder",
+         [&] { d.radFixedFolder->setChecked(true); },
+         {{d.edFolder, true}, {d.btnFolder, true}}},
+        {"last folder",
+         [&] { d.radLastFolder->setChecked(true); },
+         {{d.edFolder, false}, {d.btnFolder, false}}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -250,7 +261,8 @@ TEST_F(DialogTest, LeavingAFieldChecksItOnceAndKeepsTheFocus) {
         const char* message;
     };
     const Case cases[] = {
-        {"character spacing above 10", &TPagesDlgOption::ssEditCharPich, "11", "10 以下の数値にしてください。"},
+        {"character spacing above 10", &TPagesDlgOption::ssEditCharPich, "11",
+         "10 以下の数値にしてください。"},
         {"row spacing above 20", &TPagesDlgOption::ssEditRowPich, "21", "20 以下の数値にしてください。"},
         {"print line spacing above 30", &TPagesDlgOption::ssEditLine, "31", "30 以下の数値にしてください。"},
         {"negative margin", &TPagesDlgOption::ssEditTop, "-1", "マイナスの数値は入力できません。"},
@@ -270,7 +282,7 @@ TEST_F(DialogTest, LeavingAFieldChecksItOnceAndKeepsTheFocus) {
         TPagesDlgOption& d = Make(v);
         Show();
         TSsEdit* box = d.*c.box;
-        d.ShowPage(box == d.edWrapPos ? TOptionsPage::Basic
+        d.ShowPage(box == d.edWrapPos                                  ? TOptionsPage::Basic
                    : box == d.ssEditCharPich || box == d.ssEditRowPich ? TOptionsPage::Display
                                                                        : TOptionsPage::Print);
         box->setFocus(Qt::TabFocusReason);
@@ -341,10 +353,12 @@ TEST_F(DialogTest, OkChecksEveryFieldFirstAndShowsTheBadOnesPage) {
     };
     const Case cases[] = {
         {"fold width", [](TPagesDlgOption& d) { d.edWrapPos->setText(QStringLiteral("abc")); },
-         &TPagesDlgOption::tabBasic, "適切な値が入力されませんでした。\r\n\r\n# 半角数字 # を入力してください。"},
+         &TPagesDlgOption::tabBasic,
+         "適切な値が入力されませんでした。\r\n\r\n# 半角数字 # を入力してください。"},
         {"print line spacing", [](TPagesDlgOption& d) { d.ssEditLine->setText(QStringLiteral("40")); },
          &TPagesDlgOption::tabPrint, "30 以下の数値にしてください。"},
-        {"row spacing pasted too long", [](TPagesDlgOption& d) { d.ssEditRowPich->setText(QStringLiteral("123")); },
+        {"row spacing pasted too long",
+         [](TPagesDlgOption& d) { d.ssEditRowPich->setText(QStringLiteral("123")); },
          &TPagesDlgOption::tabDisplay, "入力値 123 は，最大入力文字数を超えています"},
         {"quote mark", [](TPagesDlgOption& d) { d.edQuoteStr->setText(QString::fromUtf8("😀")); },
          &TPagesDlgOption::tabDisplay, "引用マーク に Shift_JIS で表せない文字が含まれています。"},
@@ -389,8 +403,7 @@ TEST_F(DialogTest, ColourFontAndFolderButtons) {
     const auto buttons = d.tabColor->findChildren<QPushButton*>();
     const auto button = [&](const char* caption) {
         for (QPushButton* b : buttons)
-            if (b->text() == QString::fromUtf8(caption))
-                return b;
+            if (b->text() == QString::fromUtf8(caption)) return b;
         return static_cast<QPushButton*>(nullptr);
     };
     button("文字色(&F)")->click();
@@ -440,7 +453,8 @@ TEST_F(DialogTest, HelpOpensThePagesTopicAndTheKeywordHint) {
     EXPECT_EQ(topics, (std::vector<int>{25, 21, 41, 52, 45, 26, 27, 28, 35}));
     d.spbHeaderHint->click();
     ASSERT_EQ(Boxes.Messages.size(), 1);
-    EXPECT_TRUE(Boxes.Messages[0].startsWith(QString::fromUtf8("ヘッダ と フッタ には以下の キーワード が利用できます。\n\n")));
+    EXPECT_TRUE(Boxes.Messages[0].startsWith(
+        QString::fromUtf8("ヘッダ と フッタ には以下の キーワード が利用できます。\n\n")));
     EXPECT_TRUE(Boxes.Messages[0].contains(QString::fromUtf8("　%F\tパス無しファイル名")));
 }
 

@@ -47,7 +47,8 @@ TEST(SsEditFormatTest, ChecksAndFormatsEachStyle) {
         {"a leading point", Opt(esComma, 0, 1), ".5", "0.5", nullptr},
         {"twenty digits", Opt(esComma), "12345678901234567890", "12,345,678,901,234,567,890", nullptr},
         {"leading zeros", Opt(esComma), "0012", "12", nullptr},
-        {"an exponent is no plain number", Opt(esComma), "1e5", nullptr, "入力値 1e5 は，数値として認識できません"},
+        {"an exponent is no plain number", Opt(esComma), "1e5", nullptr,
+         "入力値 1e5 は，数値として認識できません"},
         {"letters", Opt(esComma), "abc", nullptr, "入力値 abc は，数値として認識できません"},
         {"a lone point", Opt(esComma), ".", nullptr, "入力値 . は，数値として認識できません"},
         {"amount", Opt(esMoney), "1234", "¥1,234", nullptr},
@@ -61,10 +62,13 @@ TEST(SsEditFormatTest, ChecksAndFormatsEachStyle) {
         {"easy month and day", Opt(esDate, 0, 0, false, imEasy), "0315", "2024/03/15", nullptr},
         {"no such day", Opt(esDate, 0, 0, false, imEasy), "20240230", nullptr,
          "入力値 20240230 は，日付として認識できません"},
-        {"full date wants eight digits", Opt(esDate), "15", nullptr, "入力値 15 は，日付として認識できません"},
+        {"full date wants eight digits", Opt(esDate), "15", nullptr,
+         "入力値 15 は，日付として認識できません"},
         {"full date", Opt(esDate), "20241231", "2024/12/31", nullptr},
-        {"easy time takes the hour from the clock", Opt(esTime, 0, 0, false, imEasy), "0930", "14:09:30", nullptr},
-        {"full time wants six digits", Opt(esTime), "0930", nullptr, "入力値 0930 は，時刻として認識できません"},
+        {"easy time takes the hour from the clock", Opt(esTime, 0, 0, false, imEasy), "0930", "14:09:30",
+         nullptr},
+        {"full time wants six digits", Opt(esTime), "0930", nullptr,
+         "入力値 0930 は，時刻として認識できません"},
         {"full time", Opt(esTime), "093000", "09:30:00", nullptr},
         {"no such time", Opt(esTime), "250000", nullptr, "入力値 250000 は，時刻として認識できません"},
     };
@@ -158,8 +162,7 @@ TEST_F(SsEditWidgetTest, EmptyTextKeepsTheFocusOnlyWithTheEmptyCheck) {
         Leave();
         EXPECT_EQ(Box->hasFocus(), check);
         EXPECT_EQ(Messages.size(), check ? 1 : 0);
-        if (check)
-            Box->setText(QStringLiteral("1"));
+        if (check) Box->setText(QStringLiteral("1"));
         Leave();
     }
 }

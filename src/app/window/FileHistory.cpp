@@ -138,8 +138,7 @@ void TFileHistory::Trim(int historyNum) {
         FMenu->removeAction(a);
         delete a;
     }
-    if (FItems.isEmpty())
-        FSeparator->setText(QString());
+    if (FItems.isEmpty()) FSeparator->setText(QString());
 }
 
 } // namespace kolm::window

@@ -12,8 +12,7 @@ namespace kolm::window {
 namespace {
 
 QRect WorkAreaOf(const std::optional<QRect>& given) {
-    if (given)
-        return *given;
+    if (given) return *given;
     return QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                             : QRect(0, 0, 1024, 768);
 }

@@ -7,7 +7,8 @@
 
 namespace kolm::window {
 
-TMenuShortcuts::TMenuShortcuts(TActionTable& actions, TSettingsFile& settings, std::function<void()> onWriteFailed)
+TMenuShortcuts::TMenuShortcuts(TActionTable& actions, TSettingsFile& settings,
+                               std::function<void()> onWriteFailed)
     : FActions(actions), FSettings(settings), FOnWriteFailed(std::move(onWriteFailed)) {
     std::map<const TMenuDef*, int> index;
     for (const TActionTable::TItem& it : actions.Items()) {
@@ -29,7 +30,9 @@ TMenuShortcuts::TMenuShortcuts(TActionTable& actions, TSettingsFile& settings, s
     }
 }
 
-QKeySequence TMenuShortcuts::Assigned(const std::string& name) const { return FActions.AssignedShortcut(name); }
+QKeySequence TMenuShortcuts::Assigned(const std::string& name) const {
+    return FActions.AssignedShortcut(name);
+}
 
 void TMenuShortcuts::SetAssigned(const std::string& name, const QKeySequence& key) {
     FActions.SetAssignedShortcut(name, key);
@@ -37,8 +40,7 @@ void TMenuShortcuts::SetAssigned(const std::string& name, const QKeySequence& ke
 
 bool TMenuShortcuts::Store() {
     const bool ok = FSettings.Update([this](TIniText& ini) { FActions.WriteShortcuts(ini); });
-    if (!ok && FOnWriteFailed)
-        FOnWriteFailed();
+    if (!ok && FOnWriteFailed) FOnWriteFailed();
     return ok;
 }
 

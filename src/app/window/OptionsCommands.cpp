@@ -29,24 +29,24 @@ void CopyFromOptions(const options::TOptionValues& v, TAppSettings& s) {
 
 // The keys OK writes, in its order. Fold mode, fold width and the folder are written at exit.
 const char* const OptionKeys[][2] = {
-    {"Display", "SoftTab"},     {"Display", "Cr"},           {"Display", "Tab"},
-    {"Display", "AnsiSpace"},   {"Display", "WrapLine"},     {"Display", "RowNum"},
-    {"Display", "ColIndicate"}, {"Basic", "WordWrap"},       {"Basic", "FreeCaret"},
-    {"Basic", "JpnBanBreak"},   {"Basic", "BanHead"},        {"Basic", "BanEnd"},
-    {"Form", "RemLastWin"},     {"Font", "DisplayName"},     {"Font", "DisplaySize"},
-    {"Font", "PrintName"},      {"Font", "PrintSize"},       {"Display", "CharPich"},
-    {"Display", "RowPich"},     {"Display", "TabSize"},      {"Display", "AutoIndent"},
+    {"Display", "SoftTab"},       {"Display", "Cr"},         {"Display", "Tab"},
+    {"Display", "AnsiSpace"},     {"Display", "WrapLine"},   {"Display", "RowNum"},
+    {"Display", "ColIndicate"},   {"Basic", "WordWrap"},     {"Basic", "FreeCaret"},
+    {"Basic", "JpnBanBreak"},     {"Basic", "BanHead"},      {"Basic", "BanEnd"},
+    {"Form", "RemLastWin"},       {"Font", "DisplayName"},   {"Font", "DisplaySize"},
+    {"Font", "PrintName"},        {"Font", "PrintSize"},     {"Display", "CharPich"},
+    {"Display", "RowPich"},       {"Display", "TabSize"},    {"Display", "AutoIndent"},
     {"Display", "AutoJpnIndent"}, {"Basic", "IME"},          {"Print", "TopMargin"},
-    {"Print", "BottomMargin"},  {"Print", "LeftMargin"},     {"Print", "RightMargin"},
-    {"Print", "LineMargin"},    {"Print", "LineNumber"},     {"Print", "Header"},
-    {"Print", "HeaderAlign"},   {"Print", "Footer"},         {"Print", "FooterAlign"},
-    {"Display", "HistoryNum"},  {"Color", "FontColor"},      {"Color", "Color"},
-    {"Color", "ColURL"},        {"Color", "ColMail"},        {"Color", "ColQuote"},
-    {"Color", "ColCr"},         {"Color", "ColSelText"},     {"Color", "ColSelBrush"},
-    {"Color", "ColRowNo"},      {"Color", "ColLeftMgn"},     {"Link", "DspURL"},
-    {"Link", "OpenURL"},        {"Link", "SendMail"},        {"Display", "QuoteStr"},
-    {"Display", "DspQuote"},    {"Display", "DspTag"},       {"Clipboard", "ClipHisOn"},
-    {"Clipboard", "ClipHisNum"}, {"Clipboard", "ClipMove"},  {"Clipboard", "HisToClip"},
+    {"Print", "BottomMargin"},    {"Print", "LeftMargin"},   {"Print", "RightMargin"},
+    {"Print", "LineMargin"},      {"Print", "LineNumber"},   {"Print", "Header"},
+    {"Print", "HeaderAlign"},     {"Print", "Footer"},       {"Print", "FooterAlign"},
+    {"Display", "HistoryNum"},    {"Color", "FontColor"},    {"Color", "Color"},
+    {"Color", "ColURL"},          {"Color", "ColMail"},      {"Color", "ColQuote"},
+    {"Color", "ColCr"},           {"Color", "ColSelText"},   {"Color", "ColSelBrush"},
+    {"Color", "ColRowNo"},        {"Color", "ColLeftMgn"},   {"Link", "DspURL"},
+    {"Link", "OpenURL"},          {"Link", "SendMail"},      {"Display", "QuoteStr"},
+    {"Display", "DspQuote"},      {"Display", "DspTag"},     {"Clipboard", "ClipHisOn"},
+    {"Clipboard", "ClipHisNum"},  {"Clipboard", "ClipMove"}, {"Clipboard", "HisToClip"},
 };
 
 } // namespace
@@ -90,7 +90,8 @@ options::TOptionValues TFormMain::CurrentOptions() {
 
 std::unique_ptr<options::TPagesDlgOption> TFormMain::CreateOptionsDialog(options::TOptionsPage page) {
     if (!FOptionDialogs)
-        FOptionDialogs = FOptions.OptionDialogs ? std::move(FOptions.OptionDialogs) : options::MakeQtOptionDialogs();
+        FOptionDialogs =
+            FOptions.OptionDialogs ? std::move(FOptions.OptionDialogs) : options::MakeQtOptionDialogs();
     if (!FMenuShortcuts)
         FMenuShortcuts =
             std::make_unique<TMenuShortcuts>(*FActions, FSettings, [this] { ReportSettingsWriteFailure(); });
@@ -132,8 +133,7 @@ void TFormMain::ApplyOptions(const options::TOptionValues& v) {
         ApplySharedSettings(s);
         // The input method setting takes effect at the next start.
         FImeMode = ime;
-        if (!v.RowNum)
-            ed.SetLeftMgn(10);
+        if (!v.RowNum) ed.SetLeftMgn(10);
         ed.SetTopMgn(0);
         FHistory->Trim(FHistoryNum);
     }
@@ -148,7 +148,8 @@ void TFormMain::ApplyOptions(const options::TOptionValues& v) {
         const int mode = FFoldMode;
         FFoldMode = oldMode;
         SetFoldMode(mode);
-    } else if (FFoldMode != 0 && (rulesChanged || FoldColumn() != oldColumn || !AllRowsFoldAt(FoldColumn()))) {
+    } else if (FFoldMode != 0 &&
+               (rulesChanged || FoldColumn() != oldColumn || !AllRowsFoldAt(FoldColumn()))) {
         FormResize();
     }
     ed.RepaintAll();
@@ -173,8 +174,7 @@ void TFormMain::StoreOptions(const TAppSettings& s) {
             }
         }
     });
-    if (!ok)
-        ReportSettingsWriteFailure();
+    if (!ok) ReportSettingsWriteFailure();
 }
 
 } // namespace kolm::window

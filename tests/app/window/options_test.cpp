@@ -34,14 +34,15 @@ namespace {
 struct TFakePickers : options::IOptionDialogs {
     std::deque<TColor> Colors;
     std::optional<TColor> PickColor(QWidget*, TColor) override {
-        if (Colors.empty())
-            return std::nullopt;
+        if (Colors.empty()) return std::nullopt;
         const TColor c = Colors.front();
         Colors.pop_front();
         return c;
     }
     std::optional<QFont> PickFont(QWidget*, const QFont&, bool) override { return std::nullopt; }
-    std::optional<QString> PickFolder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> PickFolder(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 } // namespace
@@ -132,7 +133,8 @@ TEST_F(OptionsTest, EachSettingTakesEffectAndIsWritten) {
         {"free caret", [](TPagesDlgOption& d) { d.chkFreeCaret->setChecked(true); },
          [this] { EXPECT_TRUE(Form->Editor().Options() & aoFreeCaret); }, "Basic", "FreeCaret", "1"},
         {"line-break rules", [&](TPagesDlgOption& d) { text(d.edBanHead, "、。"); },
-         [this] { EXPECT_EQ(Form->Editor().BanHead(), kolm::test::Sjis("、。")); }, "Basic", "BanHead", "、。"},
+         [this] { EXPECT_EQ(Form->Editor().BanHead(), kolm::test::Sjis("、。")); }, "Basic", "BanHead",
+         "、。"},
         {"quote mark", [&](TPagesDlgOption& d) { text(d.edQuoteStr, "|"); },
          [this] {
              EXPECT_EQ(Form->Highlight().Options().QuoteStr, "|");
@@ -141,16 +143,17 @@ TEST_F(OptionsTest, EachSettingTakesEffectAndIsWritten) {
              EXPECT_EQ(Form->Core().Rows(0), "| x\r");
          },
          "Display", "QuoteStr", "|"},
-        {"URL colour", [this](TPagesDlgOption& d) {
+        {"URL colour",
+         [this](TPagesDlgOption& d) {
              Pickers->Colors = {0x123456};
              for (QPushButton* b : d.tabColor->findChildren<QPushButton*>())
-                 if (b->text() == QString::fromUtf8("URLの文字色(&U)"))
-                     b->click();
+                 if (b->text() == QString::fromUtf8("URLの文字色(&U)")) b->click();
          },
          [this] { EXPECT_EQ(Form->Highlight().Options().ColURL, 0x123456); }, "Color", "ColURL", "1193046"},
         {"links off", [](TPagesDlgOption& d) { d.chkDspUrl->setChecked(false); },
          [this] { EXPECT_FALSE(Form->Highlight().Options().DspURL); }, "Link", "DspURL", "0"},
-        {"fixed folder", [](TPagesDlgOption& d) {
+        {"fixed folder",
+         [](TPagesDlgOption& d) {
              d.radFixedFolder->setChecked(true);
              d.edFolder->setText(QStringLiteral("/fixed/place"));
          },
@@ -162,7 +165,8 @@ TEST_F(OptionsTest, EachSettingTakesEffectAndIsWritten) {
          "Display", "RowNum", "0"},
         {"input method at the next start", [](TPagesDlgOption& d) { d.chkIME->setChecked(true); },
          [this] { EXPECT_EQ(Form->ImeMode(), imClose); }, "Basic", "IME", "1"},
-        {"print margin", [&](TPagesDlgOption& d) { text(d.ssEditTop, "25"); }, [] {}, "Print", "TopMargin", "25"},
+        {"print margin", [&](TPagesDlgOption& d) { text(d.ssEditTop, "25"); }, [] {}, "Print", "TopMargin",
+         "25"},
         {"print header", [&](TPagesDlgOption& d) { text(d.edHeader, "%f ページ"); }, [] {}, "Print", "Header",
          "%f ページ"},
         {"print font kept", [](TPagesDlgOption&) {}, [] {}, "Font", "PrintName", "ＭＳ ゴシック"},
@@ -251,7 +255,8 @@ TEST_F(OptionsTest, LoweringTheHistoryCountCutsTheFileMenuAtOnce) {
     EXPECT_EQ(Form->History().ItemActions().size(), 3);
     EXPECT_EQ(Form->HistoryNum(), 3);
     // The separator before the history stays.
-    EXPECT_TRUE(Form->Actions().Menu("mmnFile")->actions().contains(Form->Actions().Item("smnFileSeparater")));
+    EXPECT_TRUE(
+        Form->Actions().Menu("mmnFile")->actions().contains(Form->Actions().Item("smnFileSeparater")));
     EXPECT_EQ(Key("Display", "HistoryNum"), "3");
     EXPECT_EQ(Key("File", "History5"), "/h/f5.txt");
 }
@@ -324,15 +329,16 @@ TEST_F(OptionsTest, GroupsAndCommandsFollowTheMenu) {
     EXPECT_EQ(d->listCommand->currentItem()->text(), QString::fromUtf8("新規作成"));
     EXPECT_EQ(d->edCurrKey->text(), QStringLiteral("Ctrl+N"));
     EXPECT_EQ(d->memoHint->toPlainText(), QString::fromUtf8("新しいウィンドウで文書を作成する"));
-    EXPECT_EQ(Commands(*d, QString::fromUtf8("ツール")),
-              QString::fromUtf8("英文スペルチェック,英和辞典,和英辞典,文字数カウント,英文単語数カウント,"
-                                "文字列を指定して出現回数をカウント,半角カナ記号のみ→全角,全角英数字→半角,"
-                                "半角英数字→全角,全角ひらがな→全角カタカナ,全角カタカナ→全角ひらがな,"
-                                "小文字→大文字,大文字→小文字,タブ→半角スペース,先頭に文字列を挿入,"
-                                "先頭にタブを挿入する,先頭に連番を振る,先頭のスペースを削除,末尾に文字列を挿入,"
-                                "末尾のスペースを削除,改行コードを削除,文字列を昇順に,文字列を降順に,数字を昇順に,"
-                                "数字を降順に,現在と逆の順序に,数値の和,空白行の削除,重複行の削除,オプション")
-                  .split(QLatin1Char(',')));
+    EXPECT_EQ(
+        Commands(*d, QString::fromUtf8("ツール")),
+        QString::fromUtf8("英文スペルチェック,英和辞典,和英辞典,文字数カウント,英文単語数カウント,"
+                          "文字列を指定して出現回数をカウント,半角カナ記号のみ→全角,全角英数字→半角,"
+                          "半角英数字→全角,全角ひらがな→全角カタカナ,全角カタカナ→全角ひらがな,"
+                          "小文字→大文字,大文字→小文字,タブ→半角スペース,先頭に文字列を挿入,"
+                          "先頭にタブを挿入する,先頭に連番を振る,先頭のスペースを削除,末尾に文字列を挿入,"
+                          "末尾のスペースを削除,改行コードを削除,文字列を昇順に,文字列を降順に,数字を昇順に,"
+                          "数字を降順に,現在と逆の順序に,数値の和,空白行の削除,重複行の削除,オプション")
+            .split(QLatin1Char(',')));
     const QStringList insert = Commands(*d, QString::fromUtf8("挿入"));
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(insert.contains(QString::fromUtf8("登録文字列 %1").arg(i))) << i;

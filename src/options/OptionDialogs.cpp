@@ -20,21 +20,11 @@ namespace kolm::options {
 
 namespace {
 
-QStringList FontFamilies(bool fixedOnly) {
-    QStringList out;
-    for (const QString& f : QFontDatabase::families())
-        if (!fixedOnly || QFontDatabase::isFixedPitch(f) || JapaneseMonospaceFamilies().contains(f)) out << f;
-    if (fixedOnly)
-        for (const QString& f : JapaneseMonospaceFamilies())
-            if (!out.contains(f) && QFontDatabase::hasFamily(f)) out << f;
-    return out;
-}
-
 std::optional<QFont> RunFontChooser(QWidget* parent, const QFont& current, bool fixedOnly) {
     QDialog d(parent);
     d.setWindowTitle(QString::fromUtf8("フォント"));
     auto* families = new QListWidget(&d);
-    families->addItems(FontFamilies(fixedOnly));
+    families->addItems(FontChoices(fixedOnly));
     auto* sizes = new QComboBox(&d);
     sizes->setEditable(true);
     for (int s : QFontDatabase::standardSizes())
@@ -88,6 +78,13 @@ public:
 };
 
 } // namespace
+
+QStringList FontChoices(bool fixedOnly) {
+    QStringList out;
+    for (const QString& f : QFontDatabase::families())
+        if (!fixedOnly || QFontDatabase::isFixedPitch(f) || JapaneseMonospaceFamilies().contains(f)) out << f;
+    return out;
+}
 
 std::unique_ptr<IOptionDialogs> MakeQtOptionDialogs() {
     return std::make_unique<TQtOptionDialogs>();

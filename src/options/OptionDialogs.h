@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -28,5 +29,9 @@ public:
 };
 
 std::unique_ptr<IOptionDialogs> MakeQtOptionDialogs();
+
+// The families the font chooser lists: every family, or for the display font the fixed-pitch ones
+// and the Japanese monospace ones (which Qt does not count as fixed pitch).
+QStringList FontChoices(bool fixedOnly);
 
 } // namespace kolm::options

@@ -1,5 +1,6 @@
 // The options dialog alone, with answered boxes and pickers: the dependencies between controls, the
 // checks of leaving a field, and OK refusing a bad field before anything is applied.
+#include <editor/FontResolver.h>
 #include <options/HotKeyEdit.h>
 #include <options/OptionDialogs.h>
 #include <options/PagesDlgOption.h>
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -476,4 +478,24 @@ TEST(HotKeyEditTest, CapturesOneKeyWithItsModifiers) {
     EXPECT_FALSE(THotKeyEdit::Captures(Qt::Key_Escape, {}));
     EXPECT_FALSE(THotKeyEdit::Captures(Qt::Key_Return, {}));
     EXPECT_TRUE(THotKeyEdit::Captures(Qt::Key_A, Qt::AltModifier));
+}
+
+// Qt does not count the Japanese monospace fonts as fixed pitch; the display chooser lists them.
+TEST(FontChoicesTest, TheDisplayListHasTheJapaneseMonospaceFonts) {
+    const QStringList display = FontChoices(true);
+    const QStringList all = FontChoices(false);
+    bool anyJapanese = false;
+    for (const QString& f : JapaneseMonospaceFamilies()) {
+        if (!QFontDatabase::hasFamily(f)) continue;
+        anyJapanese = true;
+        EXPECT_TRUE(display.contains(f)) << f.toStdString();
+    }
+    EXPECT_TRUE(anyJapanese) << "no Japanese monospace font installed";
+    for (const QString& f : display)
+        EXPECT_TRUE(all.contains(f)) << f.toStdString();
+    // A proportional Japanese font is for printing only.
+    if (QFontDatabase::hasFamily(QStringLiteral("IPAPGothic"))) {
+        EXPECT_FALSE(display.contains(QStringLiteral("IPAPGothic")));
+        EXPECT_TRUE(all.contains(QStringLiteral("IPAPGothic")));
+    }
 }

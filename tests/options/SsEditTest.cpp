@@ -1,9 +1,11 @@
 // The numeric edit box: its check and format as a table, and the widget's focus and key rules.
 #include <options/SsEdit.h>
+#include <options/UpDown.h>
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -234,4 +236,33 @@ TEST_F(SsEditWidgetTest, AnotherWindowTakingTheFocusIsNoLeave) {
     QApplication::setActiveWindow(&other);
     QApplication::processEvents();
     EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(SsEditWidgetTest, AClickIntoTheBoxSelectsAllOnceThePressHasPlacedTheCursor) {
+    Box->EditOption() = Opt(esComma);
+    Box->setText(QStringLiteral("1234567"));
+    Other->setFocus();
+    Show();
+    EXPECT_EQ(Box->text(), QStringLiteral("1,234,567"));
+    QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(5, Box->height() / 2));
+    EXPECT_TRUE(Box->hasFocus());
+    EXPECT_EQ(Box->selectedText(), QStringLiteral("1234567"));
+    // A second click places the cursor as usual.
+    QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(5, Box->height() / 2));
+    EXPECT_FALSE(Box->hasSelectedText());
+}
+
+TEST_F(SsEditWidgetTest, TheUpDownStepsWithinItsRange) {
+    Box->EditOption() = Opt(esComma);
+    TUpDown ud(Box, 0, 10);
+    Box->setText(QStringLiteral("9"));
+    ud.Step(1);
+    EXPECT_EQ(Box->text(), QStringLiteral("10"));
+    ud.Step(1);
+    EXPECT_EQ(Box->text(), QStringLiteral("10"));
+    Box->setText(QStringLiteral("abc"));
+    ud.Step(-1);
+    EXPECT_EQ(Box->text(), QStringLiteral("0"));
+    ud.UpButton()->click();
+    EXPECT_EQ(Box->text(), QStringLiteral("1"));
 }

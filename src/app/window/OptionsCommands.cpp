@@ -129,10 +129,8 @@ void TFormMain::ApplyOptions(const options::TOptionValues& v) {
     const int oldTab = ed.TabSize();
     {
         TUpdateLock lock(Core());
-        const TImeMode ime = FImeMode;
+        // The input method setting is left to the next start.
         ApplySharedSettings(s);
-        // The input method setting takes effect at the next start.
-        FImeMode = ime;
         if (!v.RowNum) ed.SetLeftMgn(10);
         ed.SetTopMgn(0);
         FHistory->Trim(FHistoryNum);

@@ -85,6 +85,26 @@ grep -q '^FontColor=255$' "$KOLM_E2E_SETTINGS" || fail "no text colour in the se
 sleep 0.3
 artefact options-applied
 
+# Leaving the character spacing with 11: the message, then the focus is back in the box; Escape
+# leaves the dialog without a second message and without writing.
+open_options
+xdotool key ctrl+Tab
+xdotool key alt+a
+wait_dump focus ssEditCharPich || fail "the character spacing has no focus ($(dump_get focus))"
+xdotool type --delay 50 "11"
+xdotool key Tab
+wait_dump modaltext "10 以下の数値にしてください。" || fail "no range message (modal: $(dump_get modal) $(dump_get modaltext))"
+wait_dump active "$(dump_get modal)" || fail "the message does not have the keyboard"
+sleep 0.3
+artefact options-range-message
+xdotool key Return
+wait_dump modal PagesDlgOption || fail "the message stayed open"
+focus_dialog
+wait_dump focus ssEditCharPich || fail "the focus did not come back ($(dump_get focus))"
+xdotool key Escape
+wait_dump modal "" || fail "Escape did not close the dialog (modal: $(dump_get modal) $(dump_get modaltext))"
+grep -q '^CharPich=0$' "$KOLM_E2E_SETTINGS" || fail "Cancel changed the character spacing"
+
 # The keyboard page: F8 for the sum of numbers (group ツール, fourth command from the end).
 open_options
 xdotool key ctrl+shift+Tab

@@ -314,6 +314,15 @@ TEST_F(OptionsTest, AFailedWriteIsReportedWithTheFilesNameAndTheWindowKeepsWhatW
     EXPECT_EQ(Form->Editor().CharPich(), 4);
     ASSERT_EQ(Dialogs->Errors, 1);
     EXPECT_TRUE(Dialogs->Messages.back().contains(IniPath()));
+    // An assignment that cannot be stored still acts, and says so.
+    {
+        auto d = Open(TOptionsPage::Keyboard);
+        PickCommand(*d, QString::fromUtf8("ツール"), QString::fromUtf8("数値の和"));
+        Assign(*d, QKeySequence(Qt::Key_F8));
+    }
+    EXPECT_EQ(Form->Actions().Item("W1")->shortcut(), QKeySequence(Qt::Key_F8));
+    ASSERT_EQ(Dialogs->Errors, 2);
+    EXPECT_TRUE(Dialogs->Messages.back().contains(IniPath()));
     ::chmod(IniPath().toLocal8Bit().constData(), 0644);
 }
 

@@ -69,6 +69,7 @@ QString State(kolm::window::TFormMain& f) {
             if (b->isVisible()) modalButtons << b->text();
     out << QStringLiteral("modalbuttons=") + modalButtons.join(QLatin1Char('|'));
     out << QStringLiteral("active=") + Describe(QApplication::activeWindow());
+    out << QStringLiteral("focus=") + Describe(QApplication::focusWidget());
     kolm::window::THelpWindow* help = kolm::window::THelpWindow::Existing();
     out << QStringLiteral("help=") + QString::number(help && help->isVisible() ? 1 : 0);
     out << QStringLiteral("foldmode=") + QString::number(f.FoldMode());

@@ -208,6 +208,12 @@ cmd C_Lower alt+t n l
 cmd C_TabToSpace alt+t n t
 ok
 
+# ---- Tools: the options dialog, left with Escape ----
+cmd ToolOption1 alt+t o
+wait_dump modal PagesDlgOption || fail "no options dialog (modal: $(dump_get modal))"
+answer Escape
+ok
+
 # ---- Insert, Help ----
 cmd InsertFromFile alt+i f
 answer Escape

@@ -99,7 +99,7 @@ const std::vector<TActionDef>& ActionDefs() {
         {"ToolSum", "数値の和(&W)", "数値の和|文書の中の数値を合計する", true, true, nullptr},
         {"ToolDeleteBlank", "空白行の削除(&B)", "空白行の削除|空の段落を削除する", true, true, nullptr},
         {"ToolDeleteDuplicate", "重複行の削除(&D)", "重複行の削除|同じ内容の段落を一つにする", true, true, nullptr},
-        {"ToolOption1", "オプション(&O)...", "オプション|表示や動作を設定する", false, true, nullptr},
+        {"ToolOption1", "オプション(&O)...", "オプション|表示や動作を設定する", true, true, nullptr},
         // Help
         {"HelpContents1", "目次(&C)", "目次|ヘルプの目次を表示する", true, true, nullptr},
         {"HelpKeyWord1", "トピックの検索(&T)", "トピックの検索|キーワードでヘルプを探す", true, true, nullptr},
@@ -377,15 +377,28 @@ QMenu* TActionTable::BuildPopupMenu(QWidget* parent) const {
     return root;
 }
 
+bool TActionTable::Scanned(const TItem& it) {
+    const TMenuDef& d = *it.Def;
+    return d.Action && ((it.Depth == 1 && d.Tag == 1) ||
+                        (it.Depth == 2 && it.Parent && it.Parent->Tag == 2 && (d.Tag == 1 || d.Tag > 9)));
+}
+
+bool TActionTable::IsMenuBarKey(const QKeySequence& key) const {
+    for (const TMenuDef& top : MainMenuDefs()) {
+        const QString caption = QString::fromUtf8(top.Caption);
+        const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < caption.size() &&
+            key == QKeySequence(QStringLiteral("Alt+") + caption[amp + 1].toUpper(), QKeySequence::PortableText))
+            return true;
+    }
+    return false;
+}
+
 void TActionTable::ApplyShortcuts(const TIniText& ini) {
-    // Only two levels are scanned: commands of the top-level menus, and the commands and registered
-    // texts of the submenus tagged 2.
     for (const TItem& it : FItems) {
-        const TMenuDef& d = *it.Def;
-        const bool scanned = (it.Depth == 1 && d.Tag == 1) ||
-                             (it.Depth == 2 && it.Parent && it.Parent->Tag == 2 && (d.Tag == 1 || d.Tag > 9));
-        if (!scanned || !d.Action)
+        if (!Scanned(it))
             continue;
+        const TMenuDef& d = *it.Def;
         const QKeySequence designed = FAssigned.count(d.Name) ? FAssigned[d.Name] : QKeySequence();
         const std::optional<std::string> v = ini.Value("ShortCutKey", d.Name);
         if (!v)
@@ -395,9 +408,15 @@ void TActionTable::ApplyShortcuts(const TIniText& ini) {
             continue;
         }
         const QKeySequence k(QString::fromUtf8(*v), QKeySequence::PortableText);
-        // Text that names no key keeps the designed shortcut.
-        FAssigned[d.Name] = (k.isEmpty() || k[0].key() == Qt::Key_unknown) ? designed : k;
+        // Text that names no key keeps the designed shortcut, and so does a menu bar key (the
+        // menu would take it).
+        FAssigned[d.Name] =
+            (k.isEmpty() || k[0].key() == Qt::Key_unknown || IsMenuBarKey(k)) ? designed : k;
     }
+    ApplyAssigned();
+}
+
+void TActionTable::ApplyAssigned() {
     std::set<QKeySequence> taken;
     for (const TItem& it : FItems) {
         const TMenuDef& d = *it.Def;
@@ -411,6 +430,18 @@ void TActionTable::ApplyShortcuts(const TIniText& ini) {
         else
             a->setShortcut(QKeySequence());
     }
+}
+
+void TActionTable::SetAssignedShortcut(const std::string& itemName, const QKeySequence& key) {
+    FAssigned[itemName] = key;
+    ApplyAssigned();
+}
+
+void TActionTable::WriteShortcuts(TIniText& ini) const {
+    for (const TItem& it : FItems)
+        if (Scanned(it))
+            ini.WriteString("ShortCutKey", it.Def->Name,
+                            AssignedShortcut(it.Def->Name).toString(QKeySequence::PortableText).toStdString());
 }
 
 QKeySequence TActionTable::AssignedShortcut(const std::string& itemName) const {

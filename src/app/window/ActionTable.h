@@ -77,6 +77,12 @@ public:
     void ApplyShortcuts(const TIniText& ini);
     // The shortcut an item has by the settings (also when an earlier item took its key).
     QKeySequence AssignedShortcut(const std::string& itemName) const;
+    // Changes an item's assigned shortcut and gives every key to its first item in menu order.
+    void SetAssignedShortcut(const std::string& itemName, const QKeySequence& key);
+    // Section ShortCutKey: every scanned item with its assigned shortcut (empty for none).
+    void WriteShortcuts(TIniText& ini) const;
+    // Alt and the letter of a menu of the menu bar (Alt+F, ...): the menu bar's key, never a shortcut.
+    bool IsMenuBarKey(const QKeySequence& key) const;
 
     // Items in menu order with their depth below the menu bar (top-level menus are 0).
     struct TItem {
@@ -88,6 +94,10 @@ public:
 
 private:
     void BuildMenu(QMenu* menu, const TMenuDef& def, int depth);
+    // The items whose shortcuts the settings hold: commands of the top-level menus, and the
+    // commands and registered texts of the submenus tagged 2.
+    static bool Scanned(const TItem& it);
+    void ApplyAssigned();
 
     QWidget* FOwner;
     std::map<std::string, QAction*> FActions;

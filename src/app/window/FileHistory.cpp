@@ -132,4 +132,13 @@ void TFileHistory::Add(const QByteArray& fileName, int historyNum) {
     FSeparator->setText(historyNum > 0 && !FItems.isEmpty() ? HeadingText() : QString());
 }
 
+void TFileHistory::Trim(int historyNum) {
+    while (FItems.size() > std::max(historyNum, 0)) {
+        QAction* a = FItems.takeLast();
+        FMenu->removeAction(a);
+        delete a;
+    }
+    if (FItems.isEmpty()) FSeparator->setText(QString());
+}
+
 } // namespace kolm::window

@@ -41,6 +41,10 @@ public:
     // files. False when the file could not be written.
     static bool StoreAdded(TSettingsFile& settings, const QByteArray& fileName, int historyNum);
 
+    // The menu cut to historyNum items at once; the settings file keeps its list until the next
+    // change of the history.
+    void Trim(int historyNum);
+
     QByteArrayList Paths() const;
     const QList<QAction*>& ItemActions() const { return FItems; }
 

@@ -3,6 +3,7 @@
 #include "FormMain.h"
 
 #include "HelpWindow.h"
+#include "MenuShortcuts.h"
 
 #include <app/para/FoldMode.h>
 #include <app/para/ParaFrame.h>
@@ -183,6 +184,7 @@ void TFormMain::ConnectCommands() {
     on("HelpContents1", [this] { HelpContents1Execute(); });
     on("HelpKeyWord1", [this] { HelpKeyWord1Execute(); });
     on("HelpAbout1", [this] { HelpAbout1Execute(); });
+    on("ToolOption1", [this] { ShowOptions(); });
 }
 
 bool TFormMain::IsDocumentEmpty() const { return FEditor->Core().Rows(0).empty(); }

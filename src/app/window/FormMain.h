@@ -12,6 +12,9 @@
 #include "WindowServices.h"
 
 #include <editor/REDaru.h>
+#include <options/OptionDialogs.h>
+#include <options/OptionValues.h>
+#include <options/PagesDlgOption.h>
 #include <platform/SettingsFile.h>
 #include <print/PrintHost.h>
 
@@ -48,6 +51,8 @@ class TDictionaryCommands;
 
 namespace kolm::window {
 
+class TMenuShortcuts;
+
 struct TWindowOptions {
     QString SettingsPath;  // empty: TSettingsFile::DefaultPath()
     QString ProgramPath;   // the program CreateNewEditor starts; empty: this process's program
@@ -55,6 +60,7 @@ struct TWindowOptions {
     QByteArrayList Arguments;                // the files named on the command line, as given
     std::unique_ptr<IWindowDialogs> Dialogs; // empty: the real dialogs
     std::unique_ptr<ICopies> Copies;         // empty: the registry of running copies
+    std::unique_ptr<options::IOptionDialogs> OptionDialogs; // empty: the real colour, font, folder dialogs
     std::optional<QRect> WorkArea;           // empty: the primary screen's available area
 };
 
@@ -158,6 +164,17 @@ public:
     void HelpAbout1Execute();
     // Opens the help book at a context topic (the dialogs' help buttons).
     void ShowHelpContext(int number);
+    // ---- The options dialog (OptionsCommands.cpp) ----
+    // Opens the options dialog on a page, modal; true when it was closed with OK (everything then
+    // applied and stored).
+    bool ShowOptions(options::TOptionsPage page = options::TOptionsPage::Basic);
+    // The dialog as ShowOptions opens it, not yet shown (tests drive it themselves).
+    std::unique_ptr<options::TPagesDlgOption> CreateOptionsDialog(options::TOptionsPage page);
+    // What the dialog starts from: the window's state and the settings file.
+    options::TOptionValues CurrentOptions();
+    // OK's effect: the values applied to the window and the editor, then written in one update.
+    void ApplyOptions(const options::TOptionValues& v);
+
     // Cut, copy, delete and delete-everything-else follow the selection.
     void SetSelectionCommands(bool hasSelection);
 
@@ -183,6 +200,13 @@ protected:
 private:
     void FormCreate();
     void ApplySettings(const TIniText& ini);
+    // The steps start-up and the options dialog share: colours, font, view and editor options, the
+    // link, quote, clipboard, folder and history fields.
+    void ApplySharedSettings(const TAppSettings& s);
+    // The settings as the file holds them, with the defaults of the window and the editor.
+    TAppSettings ReadAppSettings(const TIniText& ini) const;
+    void StoreOptions(const TAppSettings& s);
+    void ReportSettingsWriteFailure();
     void ApplyFoldMode();
     // The fold column of the current mode: from the editor's width in mode 1, FWrapPos in mode 2.
     int FoldColumn() const;
@@ -212,6 +236,7 @@ private:
     TWindowOptions FOptions;
     std::unique_ptr<IWindowDialogs> FDialogs;
     std::unique_ptr<ICopies> FCopies;
+    std::unique_ptr<options::IOptionDialogs> FOptionDialogs;
     TSettingsFile FSettings;
     TAppSettings FStart; // the settings as read at start-up
     QString FProgramDir;
@@ -222,6 +247,7 @@ private:
     std::unique_ptr<TActionTable> FActions;
     std::unique_ptr<TStatusPanels> FPanels;
     std::unique_ptr<TFileHistory> FHistory;
+    std::unique_ptr<TMenuShortcuts> FMenuShortcuts; // the keyboard page's view of the menu table
     // Children of the window.
     paraui::TEditCommands* FCmds = nullptr;
     TSearchCommands* FSearch = nullptr;

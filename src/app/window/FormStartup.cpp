@@ -9,11 +9,18 @@
 
 namespace kolm::window {
 
-void TFormMain::ApplySettings(const TIniText& ini) {
-    const QRect work = FOptions.WorkArea ? *FOptions.WorkArea
-                       : QGuiApplication::primaryScreen()
-                           ? QGuiApplication::primaryScreen()->availableGeometry()
-                           : QRect(0, 0, 1024, 768);
+namespace {
+
+QRect WorkAreaOf(const std::optional<QRect>& given) {
+    if (given) return *given;
+    return QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                            : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+TAppSettings TFormMain::ReadAppSettings(const TIniText& ini) const {
+    const QRect work = WorkAreaOf(FOptions.WorkArea);
     TAppSettings s;
     s.Top = work.top();
     s.Left = work.left();
@@ -23,8 +30,13 @@ void TFormMain::ApplySettings(const TIniText& ini) {
     s.BanEnd = FEditor->BanEnd();
     ReadSettings(ini, s);
     Sanitize(s);
+    return s;
+}
+
+void TFormMain::ApplySettings(const TIniText& ini) {
+    const QRect work = WorkAreaOf(FOptions.WorkArea);
+    const TAppSettings s = ReadAppSettings(ini);
     FStart = s;
-    TREDaru& ed = *FEditor;
 
     // 7. Placement; each further copy 20 pixels lower and further right.
     if (s.Maximized) {
@@ -37,6 +49,18 @@ void TFormMain::ApplySettings(const TIniText& ini) {
         move(placed.topLeft());
         resize(placed.size());
     }
+    ApplySharedSettings(s);
+    // 13.
+    FImeMode = s.IME ? imOpen : imClose;
+    FEditor->SetImeMode(FImeMode);
+    // 15.
+    FRegTxt = s.RegTxt;
+    // 16.
+    FActions->ApplyShortcuts(ini);
+}
+
+void TFormMain::ApplySharedSettings(const TAppSettings& s) {
+    TREDaru& ed = *FEditor;
     // 8. Colours.
     ed.SetFontColor(s.FontColor);
     ed.SetColor(s.Color);
@@ -88,8 +112,6 @@ void TFormMain::ApplySettings(const TIniText& ini) {
     FQuoteStr = s.QuoteStr;
     FDspQuote = s.DspQuote;
     FDspTag = s.DspTag;
-    FImeMode = s.IME ? imOpen : imClose;
-    ed.SetImeMode(FImeMode);
     // 14. The clipboard history command exists only while the history is on.
     FClipHisOn = s.ClipHisOn;
     FActions->SetEnabled("alInsertClipHis", FClipHisOn);
@@ -97,12 +119,9 @@ void TFormMain::ApplySettings(const TIniText& ini) {
     FClipMove = s.ClipMove;
     FHisToClip = s.HisToClip;
     // 15.
-    FRegTxt = s.RegTxt;
     FLastFolderRem = s.LastFolderRem;
     FFolder = QString::fromStdString(s.DefaultFolder);
     FHistoryNum = s.HistoryNum;
-    // 16.
-    FActions->ApplyShortcuts(ini);
 }
 
 void TFormMain::ApplyFoldMode() {

@@ -164,7 +164,7 @@ TEST(HelpBookTest, CommandsNotBuiltYetAreNamedAsComing) {
     QStringList captions;
     for (const TActionDef& d : ActionDefs())
         if (!d.Available) captions << PlainCaption(QString::fromUtf8(d.Caption));
-    ASSERT_TRUE(captions.contains(QStringLiteral("オプション")));
+    ASSERT_FALSE(captions.isEmpty());
     const QString coming = QStringLiteral("これから作ります");
     std::vector<std::pair<QString, QString>> texts;
     for (const QString& page : QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")}))

@@ -92,6 +92,10 @@ void TFormMain::ConnectCommandObjects() {
     connect(FCounts, &TCountCommands::targetCountAvailable, this,
             [this](bool on) { FActions->SetEnabled("TargetCount", on); });
 
+    OpenOptionsPage = [this](QWidget* parent, print::TOptionsPage page) {
+        ShowOptions(page == print::TOptionsPage::Font ? options::TOptionsPage::Font : options::TOptionsPage::Print,
+                    parent);
+    };
     connect(FActions->Action("FilePrint1"), &QAction::triggered, this, [this] { FilePrint1Execute(); });
     connect(FActions->Action("FilePrintPreview1"), &QAction::triggered, this,
             [this] { FilePrintPreview1Execute(); });

@@ -148,8 +148,8 @@ public:
     void FilePrintPreview1Execute();
     // What the print dialog needs of this window.
     print::TPrintHost PrintHost();
-    // Opens the options dialog on a page for the print dialog's font and detail buttons; empty:
-    // the buttons stay disabled.
+    // Opens the options dialog on a page for the print dialog's font and detail buttons (the
+    // window's own ShowOptions; tests put a stand-in). Empty: the buttons stay disabled.
     std::function<void(QWidget* parent, print::TOptionsPage page)> OpenOptionsPage;
     // Where print jobs go; nullptr: the current printer (tests set a stand-in).
     print::IPrintTarget* PrintTarget = nullptr;
@@ -165,11 +165,12 @@ public:
     // Opens the help book at a context topic (the dialogs' help buttons).
     void ShowHelpContext(int number);
     // ---- The options dialog (OptionsCommands.cpp) ----
-    // Opens the options dialog on a page, modal; true when it was closed with OK (everything then
-    // applied and stored).
-    bool ShowOptions(options::TOptionsPage page = options::TOptionsPage::Basic);
+    // Opens the options dialog on a page, modal, over parent (nullptr: this window); true when it
+    // was closed with OK (everything then applied and stored).
+    bool ShowOptions(options::TOptionsPage page = options::TOptionsPage::Basic, QWidget* parent = nullptr);
     // The dialog as ShowOptions opens it, not yet shown (tests drive it themselves).
-    std::unique_ptr<options::TPagesDlgOption> CreateOptionsDialog(options::TOptionsPage page);
+    std::unique_ptr<options::TPagesDlgOption> CreateOptionsDialog(options::TOptionsPage page,
+                                                                  QWidget* parent = nullptr);
     // What the dialog starts from: the window's state and the settings file.
     options::TOptionValues CurrentOptions();
     // OK's effect: the values applied to the window and the editor, then written in one update.

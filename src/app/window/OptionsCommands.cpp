@@ -88,7 +88,8 @@ options::TOptionValues TFormMain::CurrentOptions() {
     return v;
 }
 
-std::unique_ptr<options::TPagesDlgOption> TFormMain::CreateOptionsDialog(options::TOptionsPage page) {
+std::unique_ptr<options::TPagesDlgOption> TFormMain::CreateOptionsDialog(options::TOptionsPage page,
+                                                                         QWidget* parent) {
     if (!FOptionDialogs)
         FOptionDialogs =
             FOptions.OptionDialogs ? std::move(FOptions.OptionDialogs) : options::MakeQtOptionDialogs();
@@ -101,13 +102,14 @@ std::unique_ptr<options::TPagesDlgOption> TFormMain::CreateOptionsDialog(options
     hooks.Shortcuts = FMenuShortcuts.get();
     hooks.ShowHelpContext = [this](int context) { ShowHelpContext(context); };
     hooks.Apply = [this](const options::TOptionValues& v) { ApplyOptions(v); };
-    auto dlg = std::make_unique<options::TPagesDlgOption>(CurrentOptions(), std::move(hooks), this);
+    auto dlg = std::make_unique<options::TPagesDlgOption>(CurrentOptions(), std::move(hooks),
+                                                          parent ? parent : this);
     dlg->ShowPage(page);
     return dlg;
 }
 
-bool TFormMain::ShowOptions(options::TOptionsPage page) {
-    const std::unique_ptr<options::TPagesDlgOption> dlg = CreateOptionsDialog(page);
+bool TFormMain::ShowOptions(options::TOptionsPage page, QWidget* parent) {
+    const std::unique_ptr<options::TPagesDlgOption> dlg = CreateOptionsDialog(page, parent);
     return dlg->exec() == QDialog::Accepted;
 }
 

@@ -2,6 +2,7 @@
 // options buttons waiting for their hook, and the preview's print button through the window.
 #include "WindowFixture.h"
 
+#include <options/PagesDlgOption.h>
 #include <print/PrintSub.h>
 #include <print/StrPreview.h>
 
@@ -42,20 +43,38 @@ TEST_F(PrintWindow, SettingsAreReadAtEachPrint) {
     EXPECT_EQ(host.FileName(), f.ShownFileName());
 }
 
-TEST_F(PrintWindow, OptionsButtonsWaitForTheirHook) {
+// The font and detail buttons open the options dialog over the print dialog, on the font and the
+// print page; without the window's hook they stay disabled.
+TEST_F(PrintWindow, OptionsButtonsOpenTheOptionsPages) {
     TFormMain& f = Make();
-    {
+    const struct {
+        const char* button;
+        options::TOptionsPage page;
+    } cases[] = {{"btnFont", options::TOptionsPage::Font}, {"btnDetail", options::TOptionsPage::Print}};
+    for (const auto& c : cases) {
         print::TfrmPrint d(f.PrintHost(), &f);
-        EXPECT_FALSE(d.btnFont->isEnabled());
-        EXPECT_EQ(d.btnFont->toolTip(), NotAvailableText());
-        EXPECT_EQ(d.btnDetail->toolTip(), NotAvailableText());
+        auto* b = d.findChild<QPushButton*>(c.button);
+        ASSERT_NE(b, nullptr) << c.button;
+        ASSERT_TRUE(b->isEnabled()) << c.button;
+        int page = -1;
+        QWidget* parent = nullptr;
+        std::function<void()> close = [&] {
+            auto* o = dynamic_cast<options::TPagesDlgOption*>(QApplication::activeModalWidget());
+            if (!o) return QTimer::singleShot(0, close);
+            page = o->Pages->currentIndex();
+            parent = o->parentWidget();
+            o->reject();
+        };
+        QTimer::singleShot(0, close);
+        b->click();
+        EXPECT_EQ(page, int(c.page)) << c.button;
+        EXPECT_EQ(parent, &d) << c.button;
     }
-    std::vector<print::TOptionsPage> pages;
-    f.OpenOptionsPage = [&](QWidget*, print::TOptionsPage p) { pages.push_back(p); };
+    f.OpenOptionsPage = nullptr;
     print::TfrmPrint d(f.PrintHost(), &f);
-    EXPECT_TRUE(d.btnDetail->isEnabled());
-    d.btnDetail->click();
-    EXPECT_EQ(pages, (std::vector<print::TOptionsPage>{print::TOptionsPage::Print}));
+    EXPECT_FALSE(d.btnFont->isEnabled());
+    EXPECT_EQ(d.btnFont->toolTip(), NotAvailableText());
+    EXPECT_EQ(d.btnDetail->toolTip(), NotAvailableText());
 }
 
 TEST_F(PrintWindow, PrintFromThePreviewCommand) {

@@ -7,6 +7,7 @@
 #include <app/para/FoldMode.h>
 #include <app/para/ParaFrame.h>
 #include <app/paraui/EditCommands.h>
+#include <insert/UserTextCommands.h>
 #include <platform/FileNames.h>
 
 #include <QAction>
@@ -375,6 +376,8 @@ void TFormMain::closeEvent(QCloseEvent* e) {
 }
 
 bool TFormMain::FormClose() {
+    // The personal data window's question first: its Cancel keeps both windows.
+    if (!FUserTexts->QueryCloseMain()) return false;
     if (!FEditor->Edited())
         return true;
     FDialogs->Beep();

@@ -40,6 +40,10 @@ class TConvertCommands;
 namespace paraui {
 class TEditCommands;
 }
+namespace insert {
+class TInsertCommands;
+class TUserTextCommands;
+} // namespace insert
 } // namespace kolm
 
 namespace kolm::window {
@@ -75,6 +79,8 @@ public:
     TSearchCommands& Search() { return *FSearch; }
     TCountCommands& Counts() { return *FCounts; }
     THighlightBinding& Highlight() { return *FHighlight; }
+    insert::TInsertCommands& Inserts() { return *FInsert; }
+    insert::TUserTextCommands& UserTexts() { return *FUserTexts; }
 
     // ---- State of the window ----
     // The document's path as the system's bytes (platform/FileNames.h), or UntitledName().
@@ -176,6 +182,7 @@ private:
     void CreateCommands();
     void ApplyCommandSettings();
     void ConnectCommandObjects();
+    void ConnectInsertCommands();
     void SetCaption();
     void SetModifiedPanel(bool modified);
     // The document's line end, set by every load, in its panel.
@@ -211,6 +218,8 @@ private:
     toolsui::TConvertCommands* FConvert = nullptr;
     TCountCommands* FCounts = nullptr;
     THighlightBinding* FHighlight = nullptr;
+    insert::TInsertCommands* FInsert = nullptr;
+    insert::TUserTextCommands* FUserTexts = nullptr;
 
     // The state fields of the window.
     QByteArray FFileName;

@@ -6,7 +6,6 @@
 
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
-#include <unicode/dtfmtsym.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -67,14 +66,12 @@ std::u16string EraDate(const TDate& d) {
     const icu::Locale japanese("ja_JP@calendar=japanese");
     std::unique_ptr<icu::Calendar> cal = CalendarAt(japanese, d);
     if (!cal) return {};
-    const int era = cal->get(UCAL_ERA, err);
     const int year = cal->get(UCAL_YEAR, err);
-    icu::DateFormatSymbols symbols(japanese, err);
-    int32_t count = 0;
-    const icu::UnicodeString* names = symbols.getEraNames(count);
-    const std::u16string name =
-        U_SUCCESS(err) && era >= 0 && era < count ? ToU16(names[era]) : std::u16string();
-    return name + Num(year) + U16("年") + Num(d.Month) + U16("月") + Num(d.Day) + U16("日");
+    // The era's name as the Japanese calendar writes it; the year as a number (never 元).
+    icu::SimpleDateFormat era(icu::UnicodeString(u"GGGG"), japanese, err);
+    icu::UnicodeString name;
+    if (U_SUCCESS(err)) era.format(cal->getTime(err), name);
+    return ToU16(name) + Num(year) + U16("年") + Num(d.Month) + U16("月") + Num(d.Day) + U16("日");
 }
 
 // The date's ASCII characters to full width, with the conversion commands' mapping.

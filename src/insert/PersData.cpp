@@ -94,14 +94,10 @@ TfrmPersData::TfrmPersData(TSettingsFile& settings, IMessageBoxes& boxes, QWidge
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &QWidget::close);
 
-    auto* alFocusMain = new QAction(this);
+    // Ctrl+Enter: the main window's shortcut stays alive in this tool window and runs this action
+    // (a shortcut of its own would make the keys ambiguous).
+    alFocusMain = new QAction(this);
     alFocusMain->setObjectName(QStringLiteral("alFocusMain"));
-    alFocusMain->setShortcuts(
-        {QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_Return)),
-         QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_Enter)),
-         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))});
-    alFocusMain->setShortcutContext(Qt::WindowShortcut);
-    addAction(alFocusMain);
     connect(alFocusMain, &QAction::triggered, this, [this] {
         if (OnFocusMain) OnFocusMain();
     });

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +26,8 @@ public:
     // Edit1 to Edit16 by number (1 to 16).
     QLineEdit* Edits(int n) const { return FEdits[std::size_t(n - 1)]; }
     QPushButton* Buttons(int n) const { return FButtons[std::size_t(n - 1)]; }
+    // Ctrl+Enter here: the focus goes to the main window.
+    QAction* alFocusMain = nullptr;
 
     // The close question when an entry differs from the file: Yes stores (a failed write is
     // reported and keeps the window), No discards, Cancel keeps it. True when it may close.

@@ -102,17 +102,20 @@ void TUserTextCommands::alInsertPersDataExecute() {
         if (OnAvailable) OnAvailable("alInsertPersData", true);
     });
     if (OnAvailable) OnAvailable("alInsertPersData", false);
-    form->adjustSize();
+    form->show();
     if (FWindow) {
-        // At the main window's top right.
+        // At the main window's top right, once the window's frame is known.
         const QRect main = FWindow->frameGeometry();
         form->move(main.left() + main.width() - form->frameGeometry().width(), main.top());
     }
-    form->show();
 }
 
 void TUserTextCommands::alFocusPersDataExecute() {
     if (!FPersDataForm) return;
+    if (FPersDataForm->isActiveWindow()) {
+        FPersDataForm->alFocusMain->trigger();
+        return;
+    }
     FPersDataForm->activateWindow();
     FPersDataForm->raise();
     FPersDataForm->Edits(1)->setFocus();

@@ -114,7 +114,9 @@ void TFormMain::ConnectInsertCommands() {
     on("alInsertPersData", FUserTexts, &TUserTextCommands::alInsertPersDataExecute);
     on("alFocusPersData", FUserTexts, &TUserTextCommands::alFocusPersDataExecute);
     on("alInsertClipHis", FUserTexts, &TUserTextCommands::alInsertClipHisExecute);
-    // Ctrl+Enter on the main keys and on the keypad; never a line break.
+    // Ctrl+Enter on the main keys and on the keypad; never a line break. Qt keeps these keys alive
+    // while the personal data window (a tool window of this one) is active, so the command also
+    // serves that window's way back.
     FActions->Action("alFocusPersData")
         ->setShortcuts(
             {QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_Return)),

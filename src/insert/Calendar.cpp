@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace kolm::insert {
@@ -59,6 +60,10 @@ TfrmCalendar::TfrmCalendar(TSettingsFile& settings, const TDate& today, QWidget*
     MonthCalendar1->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     MonthCalendar1->setGridVisible(true);
+    // Saturdays in blue, as Japanese calendars show them.
+    QTextCharFormat saturday = MonthCalendar1->weekdayTextFormat(Qt::Saturday);
+    saturday.setForeground(QColor(0, 0, 192));
+    MonthCalendar1->setWeekdayTextFormat(Qt::Saturday, saturday);
     middle->addWidget(MonthCalendar1, 0, Qt::AlignTop);
     auto* formats = new QVBoxLayout;
     formats->addWidget(

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -46,32 +45,39 @@ TfrmPersData::TfrmPersData(TSettingsFile& settings, IMessageBoxes& boxes, QWidge
     setWindowTitle(QStringLiteral("個人情報の登録と挿入..."));
     auto* top = new QVBoxLayout(this);
     const TIniText ini = FSettings.Snapshot();
+    // One grid for both groups, so the boxes of the two line up; each group under its heading.
+    auto* grid = new QGridLayout;
     for (int group = 0; group < 2; ++group) {
-        auto* box =
-            new QGroupBox(group == 0 ? QStringLiteral("【個人】") : QStringLiteral("【勤務先】"), this);
-        auto* grid = new QGridLayout(box);
+        const int headingRow = group * 9;
+        auto* heading =
+            new QLabel(group == 0 ? QStringLiteral("【個人】") : QStringLiteral("【勤務先】"), this);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        grid->addWidget(heading, headingRow, 0, 1, 3);
         for (int row = 0; row < 8; ++row) {
             const int i = group * 8 + row + 1;
-            auto* edit = new QLineEdit(box);
+            auto* edit = new QLineEdit(this);
             edit->setObjectName(QStringLiteral("Edit%1").arg(i));
             edit->setMinimumWidth(300);
             edit->setText(QString::fromStdString(ini.ReadString("PersnalData", Key(i), "")));
-            auto* label = new QLabel(QString::fromUtf8(kEntries[i - 1].Label), box);
+            auto* label = new QLabel(QString::fromUtf8(kEntries[i - 1].Label), this);
             label->setBuddy(edit);
-            auto* button = new QPushButton(QString::fromUtf8(kEntries[i - 1].Button), box);
+            auto* button = new QPushButton(QString::fromUtf8(kEntries[i - 1].Button), this);
             button->setObjectName(QStringLiteral("Button%1").arg(i));
             button->setProperty("Tag", i);
             button->setAutoDefault(false);
             connect(button, &QPushButton::clicked, this,
                     [this, button] { InsertPersData(button->property("Tag").toInt()); });
-            grid->addWidget(label, row, 0);
-            grid->addWidget(edit, row, 1);
-            grid->addWidget(button, row, 2);
+            grid->addWidget(label, headingRow + 1 + row, 0);
+            grid->addWidget(edit, headingRow + 1 + row, 1);
+            grid->addWidget(button, headingRow + 1 + row, 2);
             FEdits[std::size_t(i - 1)] = edit;
             FButtons[std::size_t(i - 1)] = button;
         }
-        top->addWidget(box);
     }
+    grid->setRowMinimumHeight(9, grid->rowMinimumHeight(9) + 8);
+    top->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* btnUpdate = new QPushButton(QStringLiteral("登録更新(&U)"), this);

@@ -112,7 +112,12 @@ std::u16string DateTimeText(const TDateTime& t, const std::string& locale) {
     icu::UnicodeString d, h;
     date->format(when, d);
     time->format(when, h);
-    return ToU16(d) + u" " + ToU16(h);
+    // ICU writes no-break spaces in some formats ("9:05:03\u202FAM"); code page 932 has none, and
+    // a text the program writes itself must not lose characters.
+    std::u16string text = ToU16(d) + u" " + ToU16(h);
+    for (char16_t& c : text)
+        if (c == u'\u00A0' || c == u'\u202F') c = u' ';
+    return text;
 }
 
 std::u16string DateText(int format, const TDate& d, bool fullWidth) {

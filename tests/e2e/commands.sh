@@ -127,13 +127,12 @@ xdotool key Return
 wait_dump panel2 "1行: 5桁" || fail "find: $(dump_get panel2)"
 xdotool key Escape
 focus "$w"
-# F3 is the separator line's key, which is not built yet: it must not find the next one. Keys are
-# handled in turn, so once the Insert after it shows, F3 has been handled.
-xdotool key F3 Insert
-wait_dump panel3 "上書き" || fail "overwrite mode not shown"
+# F3 is the separator line's key: it opens the separator menu and never finds the next one.
+xdotool key F3
+wait_dump popup PopupMenu2 || fail "F3 opened no separator menu (popup: $(dump_get popup))"
+xdotool key Escape
+wait_dump popup "" || fail "the separator menu stayed open"
 [ "$(dump_get panel2)" = "1行: 5桁" ] || fail "F3 moved the caret: $(dump_get panel2)"
-xdotool key Insert
-wait_dump panel3 "挿入" || fail "insert mode not shown again"
 cmd SearchFindNext1 alt+s n
 wait_dump panel2 "3行: 5桁" || fail "find next: $(dump_get panel2)"
 cmd SearchFindNext1 alt+s n

@@ -22,7 +22,10 @@ TEST(DateText, LocaleShortDateAndMediumTime) {
     // No zone in the time, whatever the locale.
     const std::string en = Utf8(DateTimeText(t, "en_US"));
     EXPECT_NE(en.find("3/7/05"), std::string::npos) << en;
-    EXPECT_NE(en.find("9:05:03"), std::string::npos) << en;
+    EXPECT_NE(en.find("9:05:03 AM"), std::string::npos) << en;
+    // Its blanks are plain ones: every character reaches the document.
+    EXPECT_EQ(cp932::FromUtf16(DateTimeText(t, "en_US")).unmappable, 0u);
+    EXPECT_EQ(cp932::FromUtf16(DateTimeText(t, "en_US_POSIX")).unmappable, 0u);
     EXPECT_EQ(en.find("GMT"), std::string::npos) << en;
 }
 

@@ -10,6 +10,7 @@
 #include <app/searchui/SearchCommands.h>
 #include <app/window/HelpWindow.h>
 #include <editor/core/UndoGroup.h>
+#include <insert/InsertCommands.h>
 
 #include <QAction>
 #include <QClipboard>
@@ -242,10 +243,12 @@ TEST_F(CommandsTest, F3BelongsToTheSeparatorLineAndNeverFallsThroughToFindNext) 
         QApplication::setActiveWindow(&f);
         ASSERT_EQ(f.Core().SelArea().SelStart().X, 0);
         EXPECT_EQ(Item("Separator1")->shortcut().isEmpty(), separatorReleased);
-        EXPECT_FALSE(Act("alInsertSeparator")->isEnabled());
+        EXPECT_TRUE(Act("alInsertSeparator")->isEnabled());
         QTest::keyClick(&f.Editor(), Qt::Key_F3);
         QApplication::processEvents();
         EXPECT_EQ(f.Core().SelArea().SelStart().X, separatorReleased ? 3 : 0);
+        EXPECT_EQ(f.Inserts().PopupMenu2()->isVisible(), !separatorReleased);
+        f.Inserts().PopupMenu2()->hide();
         EXPECT_EQ(Rows(), "ab ab ab");
     }
 }

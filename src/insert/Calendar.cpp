@@ -109,6 +109,8 @@ TfrmCalendar::TfrmCalendar(TSettingsFile& settings, const TDate& today, QWidget*
     connect(btnOK, &QPushButton::clicked, this, &TfrmCalendar::Insert);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(MonthCalendar1, &QCalendarWidget::selectionChanged, this, &TfrmCalendar::GetDateText);
+    // The calendar takes Return for itself: there it is the Insert button, as is a double click.
+    connect(MonthCalendar1, &QCalendarWidget::activated, this, &TfrmCalendar::Insert);
     connect(grpDate, &QButtonGroup::idClicked, this, &TfrmCalendar::GetDateText);
     connect(grpWeekDay, &QButtonGroup::idClicked, this, &TfrmCalendar::GetDateText);
     connect(chkByte, &QCheckBox::toggled, this, &TfrmCalendar::GetDateText);

@@ -81,6 +81,7 @@ void TUserTextCommands::RegTxtEditExecute() {
         form->move(main.center() - QPoint(form->width() / 2, form->height() / 2));
     }
     form->show();
+    form->activateWindow();
 }
 
 // ---- Personal data ----
@@ -103,6 +104,7 @@ void TUserTextCommands::alInsertPersDataExecute() {
     });
     if (OnAvailable) OnAvailable("alInsertPersData", false);
     form->show();
+    form->activateWindow();
     if (FWindow) {
         // At the main window's top right, once the window's frame is known.
         const QRect main = FWindow->frameGeometry();

@@ -4,7 +4,10 @@
 
 #include <insert/Calendar.h>
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace kolm::insert::test {
@@ -75,6 +78,17 @@ TEST_F(CalendarTest, OnlyInsertWritesTheFormats) {
     EXPECT_TRUE(settings.ReadBool("Calendar", "Byte", false));
     TfrmCalendar again(settings, kToday);
     EXPECT_EQ(again.Text(), Q("３月７日"));
+}
+
+TEST_F(CalendarTest, ReturnOnTheCalendarInserts) {
+    TSettingsFile settings = Settings();
+    TfrmCalendar form(settings, kToday);
+    form.SetDateFormat(2);
+    auto* days = form.findChild<QCalendarWidget*>()->findChild<QAbstractItemView*>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(settings.ReadInteger("Calendar", "Date", -1), 2);
 }
 
 TEST_F(CalendarTest, StoredIndexesOutOfRangeCountAsTheDefaults) {

@@ -64,6 +64,9 @@ TFormMain::~TFormMain() {
     ed.OnSelect = nullptr;
     ed.OnDisSelect = nullptr;
     FEditor->OnCharsLeftOut = nullptr;
+    // The registered-text and personal data windows may still be open: they go after the actions.
+    FUserTexts->OnAvailable = nullptr;
+    FUserTexts->OnHelp = nullptr;
 }
 
 void TFormMain::FormCreate() {

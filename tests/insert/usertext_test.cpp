@@ -1,6 +1,8 @@
 // Registered texts, the personal data window and the clipboard history in the main window.
 #include "InsertFixture.h"
 
+#include <app/window/HelpWindow.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -132,6 +134,11 @@ TEST_F(PersDataTest, OpensAtTheTopRightWithTheStoredEntries) {
     EXPECT_EQ(Rows(), "03-1234 ");
     EXPECT_EQ(Dialogs->Beeps, 1);
     EXPECT_TRUE(f.Panels().Text(0).contains(Q("1 文字")));
+    // Its help button opens the personal data topic.
+    form->findChild<QPushButton*>(QStringLiteral("btnHelp"))->click();
+    ASSERT_NE(kolm::window::THelpWindow::Existing(), nullptr);
+    EXPECT_EQ(kolm::window::THelpWindow::Existing()->CurrentPage(), Q("persdata.html"));
+    kolm::window::THelpWindow::CloseHelp();
     // Unchanged: no question on closing, nothing written.
     const std::string before = Ini();
     form->close();

@@ -38,7 +38,6 @@ TFormTxtReg::TFormTxtReg(std::array<std::string, 10>& texts, QWidget* mainWindow
     buttons->addStretch();
     auto* btnReg = new QPushButton(QStringLiteral("登録更新(&U)"), this);
     btnReg->setObjectName(QStringLiteral("btnReg"));
-    btnReg->setDefault(true);
     auto* btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnReg);
@@ -49,8 +48,6 @@ TFormTxtReg::TFormTxtReg(std::array<std::string, 10>& texts, QWidget* mainWindow
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &QWidget::close);
-    for (QLineEdit* box : FBoxes)
-        connect(box, &QLineEdit::returnPressed, this, &TFormTxtReg::btnRegClick);
 }
 
 void TFormTxtReg::btnRegClick() {

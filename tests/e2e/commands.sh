@@ -127,13 +127,12 @@ xdotool key Return
 wait_dump panel2 "1行: 5桁" || fail "find: $(dump_get panel2)"
 xdotool key Escape
 focus "$w"
-# F3 is the separator line's key, which is not built yet: it must not find the next one. Keys are
-# handled in turn, so once the Insert after it shows, F3 has been handled.
-xdotool key F3 Insert
-wait_dump panel3 "上書き" || fail "overwrite mode not shown"
+# F3 is the separator line's key: it opens the separator menu and never finds the next one.
+xdotool key F3
+wait_dump popup PopupMenu2 || fail "F3 opened no separator menu (popup: $(dump_get popup))"
+xdotool key Escape
+wait_dump popup "" || fail "the separator menu stayed open"
 [ "$(dump_get panel2)" = "1行: 5桁" ] || fail "F3 moved the caret: $(dump_get panel2)"
-xdotool key Insert
-wait_dump panel3 "挿入" || fail "insert mode not shown again"
 cmd SearchFindNext1 alt+s n
 wait_dump panel2 "3行: 5桁" || fail "find next: $(dump_get panel2)"
 cmd SearchFindNext1 alt+s n
@@ -217,6 +216,49 @@ ok
 # ---- Insert, Help ----
 cmd InsertFromFile alt+i f
 answer Escape
+before=$(dump_get text)
+cmd InsertDateTime alt+i d
+until_state $WAIT test "$(dump_get text)" != "$before" || fail "InsertDateTime inserted nothing"
+# The pop-up menus: category a, entry a (or e, a).
+cmd alInsertMark alt+i m a a
+cmd alInsertSeparator alt+i s a a
+cmd alInsertSeason alt+i k a a
+cmd alInsertCliche alt+i c e a
+before=$(dump_get text)
+cmd alInsertCode alt+i n
+answer_text 41
+until_state $WAIT test "$(dump_get text)" != "$before" || fail "alInsertCode inserted nothing"
+# The calendar's Return is its Insert button.
+before=$(dump_get text)
+cmd alInsertCalendar alt+i w
+answer Return
+until_state $WAIT test "$(dump_get text)" != "$before" || fail "the calendar inserted nothing"
+for n in 0 1 2 3 4 5 6 7 8 9; do cmd InsertRegTxt_$n ctrl+$n; done
+cmd RegTxtEdit alt+i r e
+wait_dump active FormTxtReg || fail "no registered-text window (active: $(dump_get active))"
+xdotool key Escape
+focus "$w"
+# Ctrl+Enter goes to the personal data window and back.
+cmd alInsertPersData alt+i p
+wait_dump active myPersData || fail "no personal data window (active: $(dump_get active))"
+DRIVEN+="alFocusPersData "
+xdotool key ctrl+Return
+wait_dump active FormMain || fail "Ctrl+Enter did not lead back (active: $(dump_get active))"
+xdotool key ctrl+Return
+wait_dump active myPersData || fail "Ctrl+Enter did not lead there (active: $(dump_get active))"
+xdotool key Escape
+focus "$w"
+# A copy makes sure there is a history; its first entry replaces the selection by itself.
+# (the caret is on the empty last row: the row above has text).
+xdotool key Up End shift+Home ctrl+c
+before=$(dump_get text)
+wait_dump_match enabled "(^| )alInsertClipHis( |$)" || fail "alInsertClipHis is not enabled"
+DRIVEN+="alInsertClipHis "
+xdotool key --delay 150 alt+i l
+wait_dump popup PopupMenu2 || fail "no history menu (popup: $(dump_get popup), modal: $(dump_get modaltitle))"
+xdotool key a
+wait_dump popup "" || fail "the history menu stayed open"
+[ "$(dump_get text)" = "$before" ] || fail "the history entry changed the document: $before -> $(dump_get text)"
 cmd HelpContents1 alt+h c
 wait_dump help 1 || fail "no help window"
 focus "$w"

@@ -13,12 +13,15 @@
 #include <app/paraui/EditorInput.h>
 #include <app/searchui/HighlightBinding.h>
 #include <app/searchui/SearchCommands.h>
-#include <app/toolsui/CountCommands.h>
 #include <app/toolsui/ConvertCommands.h>
+#include <app/toolsui/CountCommands.h>
 #include <dictionary/DictionaryCommands.h>
+#include <insert/InsertCommands.h>
+#include <insert/UserTextCommands.h>
 #include <print/PrintSub.h>
 
 #include <QFileInfo>
+#include <QMenu>
 
 namespace kolm::window {
 
@@ -41,6 +44,10 @@ void TFormMain::CreateCommands() {
         [](const std::vector<std::string_view>& words) { return para::TJapaneseOrder().SortedOrder(words); });
     FDictionary->LoadDictionaries(QFileInfo(QString::fromStdString(FSettings.Path())).absolutePath() +
                                   QStringLiteral("/user.dic"));
+    FInsert = new insert::TInsertCommands(*FEditor, *FDialogs, FSettings, this);
+    FInsert->OnCharactersLeftOut = ui.OnCharactersLeftOut;
+    FUserTexts = new insert::TUserTextCommands(*FEditor, *FDialogs, FSettings, *FInsert, FRegTxt, this);
+    FUserTexts->OnCharactersLeftOut = ui.OnCharactersLeftOut;
 }
 
 void TFormMain::ApplyCommandSettings() {
@@ -60,6 +67,7 @@ void TFormMain::ApplyCommandSettings() {
     o.ColMail = FColMail;
     FHighlight->SetOptions(o);
     FHighlight->SetFileName(ShownFileName());
+    FUserTexts->SetClipOptions({FClipHisOn, FClipHisNum, FClipMove, FHisToClip});
 }
 
 void TFormMain::ConnectCommandObjects() {
@@ -107,6 +115,7 @@ void TFormMain::ConnectCommandObjects() {
             &dictionary::TDictionaryCommands::ToolJapToEng);
     connect(FDictionary, &dictionary::TDictionaryCommands::charactersLeftOut, this,
             [this](std::size_t n) { FPanels->SetText(0, LeftOutText(n)); });
+    ConnectInsertCommands();
 
     paraui::InstallEditorHooks(*FEditor);
     // After the window's own editor handlers: the binding keeps and calls them.
@@ -162,6 +171,51 @@ void TFormMain::FilePrint1Execute() {
 void TFormMain::FilePrintPreview1Execute() {
     print::TfrmPrint dialog(PrintHost(), this);
     dialog.btnPreviewClick();
+void TFormMain::ConnectInsertCommands() {
+    using insert::TInsertCommands;
+    using insert::TUserTextCommands;
+    const auto on = [this](const char* name, auto* receiver, auto slot) {
+        connect(FActions->Action(name), &QAction::triggered, receiver, slot);
+    };
+    on("alInsertMark", FInsert, &TInsertCommands::alInsertMark);
+    on("alInsertSeparator", FInsert, &TInsertCommands::alInsertSeparator);
+    on("alInsertSeason", FInsert, &TInsertCommands::alInsertSeason);
+    on("alInsertCliche", FInsert, &TInsertCommands::alInsertCliche);
+    on("alInsertCode", FInsert, &TInsertCommands::alInsertCode);
+    on("InsertDateTime", FInsert, &TInsertCommands::InsertDateTime);
+    on("alInsertCalendar", FInsert, &TInsertCommands::alInsertCalendar);
+    on("RegTxtEdit", FUserTexts, &TUserTextCommands::RegTxtEditExecute);
+    on("alInsertPersData", FUserTexts, &TUserTextCommands::alInsertPersDataExecute);
+    on("alFocusPersData", FUserTexts, &TUserTextCommands::alFocusPersDataExecute);
+    on("alInsertClipHis", FUserTexts, &TUserTextCommands::alInsertClipHisExecute);
+    // Ctrl+Enter on the main keys and on the keypad; never a line break. Qt keeps these keys alive
+    // while the personal data window (a tool window of this one) is active, so the command also
+    // serves that window's way back.
+    FActions->Action("alFocusPersData")
+        ->setShortcuts(
+            {QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_Return)),
+             QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_Enter)),
+             QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))});
+
+    std::array<QAction*, 10> commands{};
+    for (int n = 0; n < 10; ++n) {
+        commands[std::size_t(n)] = FActions->Action("InsertRegTxt_" + std::to_string(n));
+        connect(commands[std::size_t(n)], &QAction::triggered, FUserTexts,
+                [this, n] { FUserTexts->InsertRegTxt(n); });
+    }
+    // Both submenus get items of their own: the captions differ, and the commands keep their
+    // shortcuts while an item shows "未登録".
+    QMenu* mainMenu = FActions->Menu("RegTxt");
+    const auto mainItems = FUserTexts->OwnRegTxtItems(mainMenu, commands, QStringLiteral("RegTxt_"));
+    connect(mainMenu, &QMenu::aboutToShow, this,
+            [this, mainItems] { FUserTexts->UpdateRegTxtMenu(mainItems, false); });
+    if (QMenu* popup = FPopupMenu->findChild<QMenu*>(QStringLiteral("RegTxtPop"))) {
+        const auto popItems = FUserTexts->OwnRegTxtItems(popup, commands, QStringLiteral("RegTxtPop_"));
+        connect(popup, &QMenu::aboutToShow, this,
+                [this, popItems] { FUserTexts->UpdateRegTxtMenu(popItems, true); });
+    }
+    FUserTexts->OnAvailable = [this](const char* action, bool on) { FActions->SetEnabled(action, on); };
+    FUserTexts->OnHelp = [this](int context) { ShowHelpContext(context); };
 }
 
 void TFormMain::CommandActivate() {

@@ -8,6 +8,7 @@
 #include <app/para/FoldMode.h>
 #include <app/para/ParaFrame.h>
 #include <app/paraui/EditCommands.h>
+#include <insert/UserTextCommands.h>
 #include <platform/FileNames.h>
 
 #include <QAction>
@@ -64,6 +65,9 @@ TFormMain::~TFormMain() {
     ed.OnSelect = nullptr;
     ed.OnDisSelect = nullptr;
     FEditor->OnCharsLeftOut = nullptr;
+    // The registered-text and personal data windows may still be open: they go after the actions.
+    FUserTexts->OnAvailable = nullptr;
+    FUserTexts->OnHelp = nullptr;
 }
 
 void TFormMain::FormCreate() {
@@ -377,6 +381,8 @@ void TFormMain::closeEvent(QCloseEvent* e) {
 }
 
 bool TFormMain::FormClose() {
+    // The personal data window's question first: its Cancel keeps both windows.
+    if (!FUserTexts->QueryCloseMain()) return false;
     if (!FEditor->Edited())
         return true;
     FDialogs->Beep();

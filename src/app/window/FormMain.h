@@ -47,6 +47,10 @@ class TEditCommands;
 namespace dictionary {
 class TDictionaryCommands;
 }
+namespace insert {
+class TInsertCommands;
+class TUserTextCommands;
+} // namespace insert
 } // namespace kolm
 
 namespace kolm::window {
@@ -86,6 +90,8 @@ public:
     TCountCommands& Counts() { return *FCounts; }
     THighlightBinding& Highlight() { return *FHighlight; }
     dictionary::TDictionaryCommands& Dictionary() { return *FDictionary; }
+    insert::TInsertCommands& Inserts() { return *FInsert; }
+    insert::TUserTextCommands& UserTexts() { return *FUserTexts; }
 
     // ---- State of the window ----
     // The document's path as the system's bytes (platform/FileNames.h), or UntitledName().
@@ -218,6 +224,7 @@ private:
     void CreateCommands();
     void ApplyCommandSettings();
     void ConnectCommandObjects();
+    void ConnectInsertCommands();
     void SetCaption();
     void SetModifiedPanel(bool modified);
     // The document's line end, set by every load, in its panel.
@@ -256,6 +263,8 @@ private:
     TCountCommands* FCounts = nullptr;
     THighlightBinding* FHighlight = nullptr;
     dictionary::TDictionaryCommands* FDictionary = nullptr;
+    insert::TInsertCommands* FInsert = nullptr;
+    insert::TUserTextCommands* FUserTexts = nullptr;
 
     // The state fields of the window.
     QByteArray FFileName;

@@ -10,6 +10,7 @@
 #include <app/searchui/SearchCommands.h>
 #include <app/window/HelpWindow.h>
 #include <editor/core/UndoGroup.h>
+#include <insert/InsertCommands.h>
 
 #include <QAction>
 #include <QClipboard>
@@ -268,10 +269,12 @@ TEST_F(CommandsTest, F3BelongsToTheSeparatorLineAndNeverFallsThroughToFindNext) 
         QApplication::setActiveWindow(&f);
         ASSERT_EQ(f.Core().SelArea().SelStart().X, 0);
         EXPECT_EQ(Item("Separator1")->shortcut().isEmpty(), separatorReleased);
-        EXPECT_FALSE(Act("alInsertSeparator")->isEnabled());
+        EXPECT_TRUE(Act("alInsertSeparator")->isEnabled());
         QTest::keyClick(&f.Editor(), Qt::Key_F3);
         QApplication::processEvents();
         EXPECT_EQ(f.Core().SelArea().SelStart().X, separatorReleased ? 3 : 0);
+        EXPECT_EQ(f.Inserts().PopupMenu2()->isVisible(), !separatorReleased);
+        f.Inserts().PopupMenu2()->hide();
         EXPECT_EQ(Rows(), "ab ab ab");
     }
 }
@@ -503,9 +506,9 @@ TEST_F(CommandsTest, ToolBarAndContextMenuAsDesigned) {
               QStringLiteral(
                   "EditUndo1 EditRedo1 | EditCut1 EditCopy1 EditPaste1 | EditSelectAll1 EditDelete1 "
                   "EditDeleteElse1 | <Insert alInsertMark alInsertSeparator alInsertSeason alInsertCliche "
-                  "alInsertPersData | <RegTxtPop InsertRegTxt_0 InsertRegTxt_1 InsertRegTxt_2 "
-                  "InsertRegTxt_3 InsertRegTxt_4 InsertRegTxt_5 InsertRegTxt_6 InsertRegTxt_7 "
-                  "InsertRegTxt_8 InsertRegTxt_9 | RegTxtEdit > | alInsertClipHis > ToolSpell "
+                  "alInsertPersData | <RegTxtPop RegTxtPop_0 RegTxtPop_1 RegTxtPop_2 "
+                  "RegTxtPop_3 RegTxtPop_4 RegTxtPop_5 RegTxtPop_6 RegTxtPop_7 "
+                  "RegTxtPop_8 RegTxtPop_9 | RegTxtEdit > | alInsertClipHis > ToolSpell "
                   "ToolEngToJap ToolJapToEng | ToolOption1 | FileExit1"));
     // The context menu's items are the main menu's actions: the same state.
     Type("a");

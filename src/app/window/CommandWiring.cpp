@@ -171,6 +171,8 @@ void TFormMain::FilePrint1Execute() {
 void TFormMain::FilePrintPreview1Execute() {
     print::TfrmPrint dialog(PrintHost(), this);
     dialog.btnPreviewClick();
+}
+
 void TFormMain::ConnectInsertCommands() {
     using insert::TInsertCommands;
     using insert::TUserTextCommands;

@@ -158,14 +158,10 @@ QString HelpPage(const QString& page) {
     return QString::fromUtf8(f.readAll());
 }
 
-// Commands not built yet may be named in the help book and the Readme only where the text says
-// that they are coming.
-TEST(HelpBookTest, CommandsNotBuiltYetAreNamedAsComing) {
-    QStringList captions;
+// Every command is built, so neither the help book nor the Readme may still say that one is coming.
+TEST(HelpBookTest, NoCommandIsNamedAsComing) {
     for (const TActionDef& d : ActionDefs())
-        if (!d.Available) captions << PlainCaption(QString::fromUtf8(d.Caption));
-    ASSERT_FALSE(captions.isEmpty());
-    const QString coming = QStringLiteral("これから作ります");
+        EXPECT_TRUE(d.Available) << d.Name;
     std::vector<std::pair<QString, QString>> texts;
     for (const QString& page : QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")}))
         texts.emplace_back(page, HelpPage(page));
@@ -174,13 +170,9 @@ TEST(HelpBookTest, CommandsNotBuiltYetAreNamedAsComing) {
     texts.emplace_back(QStringLiteral("Readme.txt"),
                        QString::fromStdString(cp932::ToUtf8(readme.readAll().toStdString())));
     ASSERT_GT(texts.size(), 10u);
-    for (const auto& [name, text] : texts) {
-        for (const QString& c : captions) {
-            if (text.contains(c)) {
-                EXPECT_TRUE(text.contains(coming)) << name.toStdString() << " names " << c.toStdString();
-            }
-        }
-    }
+    for (const auto& [name, text] : texts)
+        for (const char* coming : {"これから作ります", "まだ使えません", "まだありません"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(coming))) << name.toStdString() << ": " << coming;
 }
 
 // The search page names the choices of the find and replace dialogs as they read.

@@ -66,7 +66,7 @@ void TREDaruCore::CopyToClipboard() {
         const int first = std::max(FSel.FirstRow(), 0);
         const int last = std::min(FSel.LastRow(), RowCount() - 1);
         for (int r = first; r <= last; ++r) {
-            FClipRows.push_back(FRows[std::size_t(r)]);
+            FClipRows.emplace_back(FRows[std::size_t(r)]);
             FClipAttrs.push_back(FAttrs.At(std::size_t(r)));
         }
     }

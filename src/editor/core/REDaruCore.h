@@ -7,6 +7,7 @@
 #include "GapVector.h"
 #include "KeyCommand.h"
 #include "RowAttr.h"
+#include "RowTexts.h"
 #include "SelArea.h"
 #include "Types.h"
 #include "UndoBuff.h"
@@ -67,8 +68,9 @@ public:
 
     // ---- Rows and records ----
     int RowCount() const { return int(FRows.size()); }
-    const std::string& Rows(int index) const;
-    void SetRow(int index, const std::string& s);
+    // Valid until the next change of any row.
+    const std::string_view Rows(int index) const;
+    void SetRow(int index, std::string_view s);
     TRowAttr& RowAttr(int index);
     const TRowAttr& RowAttr(int index) const {
         CheckIndex(index);
@@ -81,7 +83,7 @@ public:
     TRowAttr MakeRowAttr(bool dirty, int indent, int wrapPos) const;
     TBlkAttrList& BlkAttr() { return FBlkAttr; }
     bool EndsWithCR(int index) const {
-        const std::string& r = Rows(index);
+        const std::string_view r = Rows(index);
         return !r.empty() && r.back() == CR;
     }
 
@@ -89,8 +91,8 @@ public:
     void AddRow(std::string s, TRowAttr attr);
     void InsertRow(int index, std::string s, TRowAttr attr);
     void PutRow(int index, std::string s, bool newGroup);
-    // PutRow without a new group for a text that is only read: the row keeps its buffer when no
-    // handler needs a string of its own (folding rewrites millions of rows this way).
+    // PutRow without a new group, for a text that may be a view of any row: no string is made
+    // unless a handler needs one (folding rewrites millions of rows this way).
     void PutRowText(int index, std::string_view s);
     void RemoveRow(int index);
 
@@ -345,15 +347,15 @@ private:
     void Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText, const TRowAttr* oldAttr,
                 const TRowAttr* newAttr);
     void RecordRowChange(int index, std::string_view s);
-    // PutRow on a text the caller lets go of (take) or only lends (copied into the row's buffer).
-    void PutRowThroughHandlers(int index, std::string& s, bool newGroup, bool take);
+    // PutRow with OnBeforeChange or OnChange assigned: s is the handlers' to change.
+    void PutRowThroughHandlers(int index, std::string& s, bool newGroup);
     void FireUndoChange(bool canUndo, bool canRedo) {
         if (OnUndoChange)
             OnUndoChange(canUndo, canRedo);
     }
     void AfterUndoRedo();
     // Row store access that bypasses events and undo (loading, undo and redo replay).
-    void RawInsert(int index, std::string s, TRowAttr attr);
+    void RawInsert(int index, std::string_view s, TRowAttr attr);
     void RawRemove(int index);
     void ResetContent();
     // Folding helpers: move bytes between rows i and i+1 with their column and block attributes.
@@ -381,7 +383,7 @@ private:
     void PutCaretRow(int row);
     TPoint CaretAtOffset(int row, std::size_t offset) const;
 
-    GapVector<std::string> FRows;
+    TRowTexts FRows;
     TAttrList FAttrs;
     TBlkAttrList FBlkAttr;
     TUndoBuff FUndo;

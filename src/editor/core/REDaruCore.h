@@ -7,6 +7,7 @@
 #include "GapVector.h"
 #include "KeyCommand.h"
 #include "RowAttr.h"
+#include "RowClip.h"
 #include "RowTexts.h"
 #include "SelArea.h"
 #include "Types.h"
@@ -314,6 +315,8 @@ public:
     // ---- Editing ----
     void InsertText(std::string s);
     std::string SelText() const;
+    // SelText in pieces, so that a large selection need not be built as one string.
+    void WriteSelText(const TTextWriter& write) const;
     void SetSelText(const std::string& s) { InsertText(s); }
     void DeleteSelection();
     void SelectAll();
@@ -323,6 +326,9 @@ public:
     void PasteQuoted(const std::string& text, const std::string& prefix);
     // Text of the range between two text positions in paragraph form (the selection reading rule).
     std::string RangeText(TPoint from, TPoint to) const;
+    void WriteRangeText(TPoint from, TPoint to, const TTextWriter& write) const;
+    // The clipboard's content changed: a row copy whose text it no longer holds is forgotten.
+    void ClipboardChanged();
 
     // ---- Streams ----
     void LoadFromStream(std::istream& in, std::uint8_t flags);
@@ -388,8 +394,7 @@ private:
     TBlkAttrList FBlkAttr;
     TUndoBuff FUndo;
     TSelArea FSel;
-    std::vector<std::string> FClipRows;
-    std::vector<TRowAttr> FClipAttrs;
+    TRowClip FRowClip;
 
     IViewSink FNoView;
     IViewSink* FView = &FNoView;

@@ -5,8 +5,9 @@
 namespace kolm {
 
 void TRowClip::Clear() {
-    FBytes = {};
-    FLooks = {};
+    // Fresh vectors: clearing would keep the memory of a large copy.
+    FBytes = std::vector<std::uint64_t>();
+    FLooks = std::vector<std::pair<std::size_t, TRowAttr>>();
 }
 
 bool TRowClip::Add(std::string_view row, const TRowAttr& attr) {

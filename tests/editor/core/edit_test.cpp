@@ -450,8 +450,8 @@ TEST(Edit, RowCopyOfAMillionRowsHoldsNoSecondCopyOfTheirText) {
     ed.CopyToClipboard();
     const double text = double(rows * 60);
     EXPECT_EQ(clip.Bytes, rows * 62);
-    EXPECT_LT(double(clip.Peak - before) / text, 0.05);
-    EXPECT_LT(double(HeapInUse() - before) / text, 0.25);
+    EXPECT_LT((double(clip.Peak) - double(before)) / text, 0.05);
+    EXPECT_LT((double(HeapInUse()) - double(before)) / text, 0.25);
     ed.SetClipboard(nullptr);
 }
 

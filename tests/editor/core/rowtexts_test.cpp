@@ -99,7 +99,7 @@ TEST(RowTexts, AMillionShortRowsTakeLittleMoreThanTheirBytes) {
         TREDaruCore ed;
         ed.LoadFromBytes(file, 0);
         ASSERT_EQ(ed.RowCount(), int(rows) + 1);
-        const std::size_t held = mallinfo2().uordblks + mallinfo2().hblkhd - before;
-        EXPECT_LT(double(held) / double(rows * 60), 2.0);
+        const double held = double(mallinfo2().uordblks + mallinfo2().hblkhd) - double(before);
+        EXPECT_LT(held / double(rows * 60), 2.0);
     }
 }

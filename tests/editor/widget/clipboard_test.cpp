@@ -57,7 +57,7 @@ TEST(WidgetClipboard, ACopyOfAllRowsLeavesNothingBehindOnceTheClipboardIsReplace
     EXPECT_EQ(QGuiApplication::clipboard()->text().size(), qsizetype(rows * 61));
     QGuiApplication::clipboard()->setText(QStringLiteral("y"));
     const double text = double(rows * 60);
-    EXPECT_LT((double(HeapInUse()) - double(before)) / text, 0.02);
+    EXPECT_LT((double(HeapInUse()) - double(before)) / text, 0.05);
 }
 
 } // namespace

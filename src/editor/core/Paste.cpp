@@ -50,9 +50,8 @@ void TREDaruCore::CopyToClipboard() {
     if (!FSel.HasSel() && exact) {
         const int first = std::max(FSel.FirstRow(), 0);
         const int last = std::min(FSel.LastRow(), RowCount() - 1);
-        for (int r = first; r <= last && FRowClip.Add(FRows[std::size_t(r)], FAttrs.At(std::size_t(r)));
-             ++r) {
-        }
+        for (int r = first; r <= last; ++r)
+            if (!FRowClip.Add(FRows[std::size_t(r)], FAttrs.At(std::size_t(r)))) break;
         FRowClip.SetSerial(FClipboard->Serial());
     }
 }

@@ -324,7 +324,7 @@ void BM_TypeInLongDocument(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         const TUndoGroup group(ed);
-        std::string s = ed.Rows(row);
+        std::string s(ed.Rows(row));
         s.insert(10, ch);
         ed.PutRow(row, s, false);
         ed.FoldRow(row);

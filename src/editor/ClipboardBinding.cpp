@@ -1,5 +1,6 @@
 #include "ClipboardBinding.h"
 
+#include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
 
 #include <QClipboard>
@@ -7,6 +8,67 @@
 #include <QString>
 
 namespace kolm {
+
+namespace {
+
+// Converts the pieces of a text to one QString in blocks, with CR LF as LF (line breaks on this
+// desktop are LF; pasting reads CR LF, CR and LF alike), and notes whether reading the QString
+// back gives the same bytes.
+class TUtf16Builder {
+public:
+    void Write(std::string_view piece) {
+        FBlock.append(piece);
+        if (FBlock.size() >= kBlock) Flush(false);
+    }
+    QString Finish() {
+        Flush(true);
+        return std::move(FText);
+    }
+    bool Exact() const { return FExact; }
+
+private:
+    static constexpr std::size_t kBlock = std::size_t(1) << 16;
+
+    // A block ends before a CR that an LF may follow and before a lead byte without its trail.
+    void Flush(bool last) {
+        std::size_t cut = FBlock.size();
+        if (!last && cut > 0 &&
+            (FBlock[cut - 1] == '\r' || cp932::ByteTypeAt(FBlock, cut - 1) == cp932::ByteType::Lead))
+            --cut;
+        FLf.clear();
+        for (std::size_t i = 0; i < cut; ++i)
+            if (!(FBlock[i] == '\r' && i + 1 < FBlock.size() && FBlock[i + 1] == '\n'))
+                FLf.push_back(FBlock[i]);
+        const std::u16string u = cp932::ToUtf16(FLf);
+        FText.append(QStringView(u.data(), qsizetype(u.size())));
+        if (FExact) {
+            const auto back = cp932::FromUtf16(u);
+            FExact = back.unmappable == 0 && back.bytes == FLf;
+        }
+        FBlock.erase(0, cut);
+    }
+
+    std::string FBlock;
+    std::string FLf;
+    QString FText;
+    bool FExact = true;
+};
+
+} // namespace
+
+TQtClipboard::TQtClipboard() {
+    if (QClipboard* cb = QGuiApplication::clipboard())
+        FChanged = QObject::connect(cb, &QClipboard::dataChanged, [this, cb] {
+            // A platform may report a Put of ours late: that is no change of what Put left.
+            if (FOwn && cb->mimeData(QClipboard::Clipboard) == FOwn.data()) return;
+            ++FSerial;
+            if (OnChanged) OnChanged();
+        });
+}
+
+TQtClipboard::~TQtClipboard() {
+    QObject::disconnect(FChanged);
+}
 
 std::string TQtClipboard::GetText() {
     QClipboard* cb = QGuiApplication::clipboard();
@@ -18,17 +80,15 @@ std::string TQtClipboard::GetText() {
     return std::move(r.bytes);
 }
 
-void TQtClipboard::SetText(const std::string& text) {
+bool TQtClipboard::Put(const TTextSource& text) {
     QClipboard* cb = QGuiApplication::clipboard();
-    if (!cb) return;
-    // Line breaks on this desktop are LF; pasting reads CR LF, CR and LF alike.
-    std::string lf;
-    lf.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf.push_back(text[i]);
-    const std::u16string u = cp932::ToUtf16(lf);
-    cb->setText(QString(reinterpret_cast<const QChar*>(u.data()), qsizetype(u.size())),
-                QClipboard::Clipboard);
+    if (!cb) return false;
+    TUtf16Builder builder;
+    text([&builder](std::string_view piece) { builder.Write(piece); });
+    FOwn = nullptr;
+    cb->setText(builder.Finish(), QClipboard::Clipboard);
+    FOwn = cb->mimeData(QClipboard::Clipboard);
+    return builder.Exact();
 }
 
 } // namespace kolm

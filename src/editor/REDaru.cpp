@@ -46,6 +46,7 @@ TREDaru::TREDaru(QWidget* parent) : QWidget(parent), FDepSet(0x10000, false) {
     FCore.SetViewSink(this);
     FCore.SetClipboard(&FClipboard);
     FClipboard.OnLeftOut = [this](std::size_t n) { ReportLeftOut(n); };
+    FClipboard.OnChanged = [this] { FCore.ClipboardChanged(); };
 
     FVBar = new QScrollBar(Qt::Vertical, this);
     FHBar = new QScrollBar(Qt::Horizontal, this);

@@ -245,7 +245,7 @@ public:
 
     // A row's display string as the painter builds it: Indent bytes 0x01, then the row text with
     // its tabs expanded in the display form of the core.
-    static void DisplayForm(const std::string& text, int indent, int tabSize, std::string& out);
+    static void DisplayForm(std::string_view text, int indent, int tabSize, std::string& out);
 
     // Formats a row number with RowDspFmt (%d with flags and width, %% ; anything else verbatim).
     static std::string FormatRowNumber(const std::string& fmt, int n);

@@ -93,7 +93,7 @@ void TREDaru::UpdateCaret() {
         FCore.SnapCaretOffTrail();
         caret = FCore.CaretPos();
         const std::string d = FCore.DisplayText(caret.Y);
-        const std::string& text = FCore.Rows(caret.Y);
+        const std::string_view text = FCore.Rows(caret.Y);
         const int t = FCore.CaretPosToTextPos(caret);
         wide = t >= 0 && t < int(text.size()) &&
                cp932::ByteTypeAt(text, std::size_t(t)) == cp932::ByteType::Lead &&
@@ -311,20 +311,20 @@ QVariant TREDaru::inputMethodQuery(Qt::InputMethodQuery query) const {
         return FCellFontBase;
     case Qt::ImSurroundingText: {
         if (!exists) return QString();
-        std::string text = FCore.Rows(caret.Y);
+        std::string text(FCore.Rows(caret.Y));
         if (!text.empty() && text.back() == CR) text.pop_back();
         return FromCp932(text);
     }
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition: {
         if (!exists) return 0;
-        const std::string& text = FCore.Rows(caret.Y);
+        const std::string_view text = FCore.Rows(caret.Y);
         int t = std::clamp(FCore.CaretPosToTextPos(caret), 0, int(text.size()));
         if (query == Qt::ImAnchorPosition && FCore.SelArea().HasSel()) {
             const TPoint a = FCore.SelArea().AnchorPos;
             if (a.Y == caret.Y) t = std::clamp(FCore.CaretPosToTextPos(a), 0, int(text.size()));
         }
-        std::string head = text.substr(0, std::size_t(t));
+        std::string head(text.substr(0, std::size_t(t)));
         if (!head.empty() && head.back() == CR) head.pop_back();
         return int(FromCp932(head).size());
     }

@@ -188,7 +188,7 @@ void TREDaru::DrawRowGlyphs(QPainter& p, TRowContext& rc) {
 
 // ---- The row ----
 
-void TREDaru::DisplayForm(const std::string& text, int indent, int tabSize, std::string& out) {
+void TREDaru::DisplayForm(std::string_view text, int indent, int tabSize, std::string& out) {
     out.assign(std::size_t(std::max(indent, 0)), '\x01');
     bool hasTabs = false;
     AppendExpanded(out, text, tabSize, TTabForm::Display, SIZE_MAX, hasTabs);
@@ -223,7 +223,7 @@ void TREDaru::PaintRow(QPainter& p, int row, const QRect& paintRect) {
     }
 
     // The display string: indent marks, then the row with its tabs expanded.
-    const std::string& text = FCore.Rows(row);
+    const std::string_view text = FCore.Rows(row);
     const int indent = std::max<int>(0, look().Indent);
     const int tabSize = FCore.TabSize();
     const bool hasTabs = std::memchr(text.data(), TAB, text.size()) != nullptr;

@@ -44,7 +44,7 @@ inline std::string JoinRows(const std::vector<std::string>& rows) {
 inline std::string Describe(const TREDaruCore& ed) {
     std::vector<std::string> rows;
     for (int i = 0; i < ed.RowCount(); ++i)
-        rows.push_back(ed.Rows(i));
+        rows.emplace_back(ed.Rows(i));
     return JoinRows(rows);
 }
 

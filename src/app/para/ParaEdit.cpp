@@ -26,9 +26,9 @@ std::optional<std::string> AskText(IParaUi& ui, const char* caption, const char*
 // document's last row and holds no paragraph.
 template <typename Prefix> void PrefixRows(TREDaruCore& ed, const TParaRange& r, Prefix prefix) {
     for (int row = r.First; row <= r.Last; ++row) {
-        const std::string& s = ed.Rows(row);
+        const std::string_view s = ed.Rows(row);
         if (s.empty()) break;
-        ed.SetRow(row, prefix() + s);
+        ed.SetRow(row, prefix().append(s));
     }
 }
 
@@ -76,7 +76,7 @@ void LineNum(TREDaruCore& ed, IParaUi& ui, int foldMode) {
 void LineTrimLeft(TREDaruCore& ed, IParaUi& ui, int foldMode) {
     if (!ui.Ask(texts::LineTrimLeftAsk)) return;
     RunParagraphCommand(ed, ui, foldMode, [&](TParaRange& r) {
-        RewriteRows(ed, r, [](const std::string& s) { return TrimLeadingSpaces(s); });
+        RewriteRows(ed, r, [](std::string_view s) { return TrimLeadingSpaces(s); });
     });
 }
 
@@ -85,7 +85,7 @@ void LineBottom(TREDaruCore& ed, IParaUi& ui, int foldMode) {
     if (!text) return;
     RunParagraphCommand(ed, ui, foldMode, [&](TParaRange& r) {
         for (int row = r.First; row <= r.Last; ++row) {
-            const std::string& s = ed.Rows(row);
+            const std::string_view s = ed.Rows(row);
             const std::size_t cr = s.find(CR);
             if (cr != std::string::npos) {
                 std::string put;
@@ -93,7 +93,7 @@ void LineBottom(TREDaruCore& ed, IParaUi& ui, int foldMode) {
                 put.append(s, 0, cr).append(*text).append(s, cr, std::string::npos);
                 ed.SetRow(row, put);
             } else if (!s.empty()) {
-                ed.SetRow(row, s + *text);
+                ed.SetRow(row, std::string(s) + *text);
             }
         }
     });
@@ -102,7 +102,7 @@ void LineBottom(TREDaruCore& ed, IParaUi& ui, int foldMode) {
 void LineTrimRight(TREDaruCore& ed, IParaUi& ui, int foldMode) {
     if (!ui.Ask(texts::LineTrimRightAsk)) return;
     RunParagraphCommand(ed, ui, foldMode, [&](TParaRange& r) {
-        RewriteRows(ed, r, [](const std::string& s) { return TrimTrailingSpaces(s); });
+        RewriteRows(ed, r, [](std::string_view s) { return TrimTrailingSpaces(s); });
     });
 }
 

@@ -19,7 +19,7 @@ void GetUnfolded(TREDaruCore& ed, IParaUi& ui) {
     TBusyGuard busy(ui);
     std::string joined;
     for (int a = ed.RowCount() - 1; a >= 1; --a) {
-        const std::string& above = ed.Rows(a - 1);
+        const std::string_view above = ed.Rows(a - 1);
         if (!above.empty() && (above.back() == CR || above.back() == LF)) continue;
         joined.assign(above).append(ed.Rows(a));
         ed.SetRow(a - 1, joined);

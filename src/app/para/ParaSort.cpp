@@ -206,10 +206,16 @@ void ToolDeleteBlank(TREDaruCore& ed, IParaUi& ui, int foldMode) {
     if (!ui.Ask(texts::DeleteBlankAsk)) return;
     RunWholeParagraphCommand(ed, ui, foldMode, [&](TParaRange& r, const TParagraphRows& paras) {
         if (r.Count() < 2) return;
-        std::string joined;
-        const std::vector<std::string_view> texts = ParagraphTexts(ed, paras, r, joined);
-        for (int p = r.Last; p >= r.First; --p)
-            if (IsBlankParagraph(texts[std::size_t(p - r.First)])) DeleteParagraph(ed, paras, p);
+        // The texts are views of the rows: all are read before the first deletion.
+        std::vector<int> blank;
+        {
+            std::string joined;
+            const std::vector<std::string_view> texts = ParagraphTexts(ed, paras, r, joined);
+            for (int p = r.Last; p >= r.First; --p)
+                if (IsBlankParagraph(texts[std::size_t(p - r.First)])) blank.push_back(p);
+        }
+        for (const int p : blank)
+            DeleteParagraph(ed, paras, p);
     });
 }
 

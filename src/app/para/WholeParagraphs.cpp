@@ -12,7 +12,7 @@ TParagraphRows::TParagraphRows(const TREDaruCore& ed, bool folded) {
     FStart.reserve(std::size_t(rows) + 1);
     FStart.push_back(0);
     for (int i = 0; i + 1 < rows; ++i) {
-        const std::string& s = ed.Rows(i);
+        const std::string_view s = ed.Rows(i);
         if (!folded || (!s.empty() && (s.back() == CR || s.back() == LF))) FStart.push_back(i + 1);
     }
     FStart.push_back(rows);

@@ -165,7 +165,7 @@ std::optional<std::string> LinkToOpen(std::string_view selText, const THighlight
 void THighlighter::EditorDrawLine(int index) {
     if (FOptions.SoftTab && cp932::Find(FEd.Rows(index), "\t") != npos)
         FEd.SetRow(index, FEd.ExpandTab(FEd.Rows(index), true));
-    const std::string& row = FEd.Rows(index);
+    const std::string_view row = FEd.Rows(index);
     if (IsHtmlFileName(FOptions.FileName)) {
         HtmlRow(index, row);
     } else {
@@ -242,12 +242,12 @@ void THighlighter::HtmlRow(int index, std::string_view row) {
 constexpr std::size_t kLinkReach = 2048;
 
 std::string_view THighlighter::LinkText(int index, std::size_t& at) {
-    const std::string& row = FEd.Rows(index);
+    const std::string_view row = FEd.Rows(index);
     // Back to the last break before the row (the CR that ends the paragraph before is one).
     int first = index;
     std::size_t firstFrom = 0;
     for (std::size_t reach = 0; first > 0 && reach < kLinkReach;) {
-        const std::string& prev = FEd.Rows(first - 1);
+        const std::string_view prev = FEd.Rows(first - 1);
         const std::size_t b = LastBreakStart(prev);
         if (b != npos) {
             const std::size_t after = b + cp932::CharLenAt(prev, b);
@@ -265,7 +265,7 @@ std::string_view THighlighter::LinkText(int index, std::size_t& at) {
     std::size_t lastTo = row.size();
     if (LinkRunsOn(row)) {
         for (std::size_t reach = 0; last + 1 < FEd.RowCount() && reach < kLinkReach;) {
-            const std::string& next = FEd.Rows(last + 1);
+            const std::string_view next = FEd.Rows(last + 1);
             const std::size_t b = FirstBreak(next);
             if (b == 0) break;
             ++last;
@@ -278,7 +278,7 @@ std::string_view THighlighter::LinkText(int index, std::size_t& at) {
     if (first == index && last == index) return row;
     FLinkText.clear();
     for (int r = first; r <= last; ++r) {
-        const std::string& t = FEd.Rows(r);
+        const std::string_view t = FEd.Rows(r);
         const std::size_t from = r == first && r != index ? firstFrom : 0;
         const std::size_t to = r == last && r != index ? lastTo : t.size();
         if (r == index) at = FLinkText.size();
@@ -326,7 +326,7 @@ void THighlighter::Links(int index, std::string_view row) {
 }
 
 void THighlighter::EditorBeforeChange(int index, std::string_view newText) {
-    const std::string& row = FEd.Rows(index);
+    const std::string_view row = FEd.Rows(index);
     // Links run over the folds of a paragraph: a link character at the row's start or end, before
     // or after the change, may join or part a link of the rows before or after it. Those rows
     // are repainted as far as the link characters run on, up to the reach of a link. With links
@@ -337,7 +337,7 @@ void THighlighter::EditorBeforeChange(int index, std::string_view newText) {
     if (FOptions.DspURL && (linkByte(row, true) || linkByte(newText, true))) {
         std::size_t reach = 0;
         for (int r = index - 1; r >= 0 && reach < kLinkReach; --r) {
-            const std::string& t = FEd.Rows(r);
+            const std::string_view t = FEd.Rows(r);
             if (!linkByte(t, false)) break;
             FEd.MarkDirty(r);
             if (FirstBreak(t) != npos) break;
@@ -347,7 +347,7 @@ void THighlighter::EditorBeforeChange(int index, std::string_view newText) {
     if (FOptions.DspURL && (linkByte(row, false) || linkByte(newText, false))) {
         std::size_t reach = 0;
         for (int r = index + 1; r < FEd.RowCount() && reach < kLinkReach; ++r) {
-            const std::string& t = FEd.Rows(r);
+            const std::string_view t = FEd.Rows(r);
             if (!linkByte(t, true)) break;
             FEd.MarkDirty(r);
             if (FirstBreak(t) != npos) break;
@@ -381,7 +381,7 @@ TLinkCursor THighlighter::EditorMouseMove(bool leftButtonDown, int x, int y, con
     if (g.Ruler) --row;
     const int col = (x - g.LeftMgn) / std::max(g.CharWidth, 1) + FEd.LeftCol();
     if (row < 0 || row >= FEd.RowCount()) return TLinkCursor::Unchanged;
-    const std::string& text = FEd.Rows(row);
+    const std::string_view text = FEd.Rows(row);
     // A row that a folded link only passes through holds it as well as the row with its prefix.
     const bool folded = FoldedLink(row);
     const bool hasUrl = folded || FirstUrlPos(text) > 0;

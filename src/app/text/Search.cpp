@@ -105,7 +105,7 @@ std::string InsertableText(std::string_view s) {
 std::string BytesBetween(const TREDaruCore& ed, TPoint from, TPoint to) {
     std::string out;
     for (int r = from.Y; r <= to.Y && r < ed.RowCount(); ++r) {
-        const std::string& row = ed.Rows(r);
+        const std::string_view row = ed.Rows(r);
         const std::size_t a = r == from.Y ? std::min(row.size(), std::size_t(std::max(from.X, 0))) : 0;
         const std::size_t b = r == to.Y ? std::min(row.size(), std::size_t(std::max(to.X, 0))) : row.size();
         if (b > a) out.append(row, a, b - a);
@@ -195,12 +195,12 @@ std::optional<TMatch> FindText(const TREDaruCore& ed, std::string_view pattern, 
     const std::size_t plen = pattern.size();
     std::string buf;
     for (int y = from.Y; y <= lastRow; ++y) {
-        const std::string& row = ed.Rows(y);
+        const std::string_view row = ed.Rows(y);
         const std::size_t start = y == from.Y ? std::size_t(std::max(from.X, 0)) : 0;
         if (start >= row.size()) continue;
         std::string_view hay = row;
         if (plen > 1 && y + 1 < rows && !ed.EndsWithCR(y)) {
-            const std::string& next = ed.Rows(y + 1);
+            const std::string_view next = ed.Rows(y + 1);
             buf.assign(row).append(next, 0, std::min(next.size(), plen - 1));
             hay = buf;
         }
@@ -235,7 +235,7 @@ bool SearchText(TREDaruCore& ed, std::string_view pattern, TPoint from, TPoint t
 }
 
 bool IsWholeWordMatch(const TREDaruCore& ed, const TMatch& m) {
-    const std::string& row = ed.Rows(m.Start.Y);
+    const std::string_view row = ed.Rows(m.Start.Y);
     const std::size_t x = std::min(row.size(), std::size_t(std::max(m.Start.X, 0)));
     const std::size_t length = m.End.Y == m.Start.Y ? std::size_t(std::max(m.End.X - m.Start.X, 0))
                                                     : row.size() - x + std::size_t(std::max(m.End.X, 0));
@@ -422,12 +422,12 @@ int ReplaceAll(TREDaruCore& ed, std::string_view findText, std::string_view repl
     bool done = false;
     for (int y = from.Y; y < ed.RowCount() && y <= limit0.Y + delta;) {
         const TPoint limit{limit0.X, limit0.Y + delta};
-        const std::string& row = ed.Rows(y);
+        const std::string_view row = ed.Rows(y);
         const std::size_t len = row.size();
         const bool folded = y + 1 < ed.RowCount() && !ed.EndsWithCR(y);
         std::string_view hay = row;
         if (folded && plen > 1) {
-            const std::string& next = ed.Rows(y + 1);
+            const std::string_view next = ed.Rows(y + 1);
             buf.assign(row).append(next, 0, std::min(next.size(), plen - 1));
             hay = buf;
         }

@@ -50,7 +50,7 @@ TRange SelectionRange(const TREDaruCore& ed) {
 std::size_t ParagraphFormSize(const TREDaruCore& ed, const TRange& r) {
     std::size_t n = 0;
     for (int y = r.From.Y; y <= r.To.Y; ++y) {
-        const std::string& row = ed.Rows(y);
+        const std::string_view row = ed.Rows(y);
         const std::size_t a = y == r.From.Y ? std::size_t(r.From.X) : 0;
         const std::size_t b = y == r.To.Y ? std::size_t(r.To.X) : row.size();
         if (b <= a) continue;

@@ -54,7 +54,7 @@ void TREDaruCore::InsertText(std::string s) {
         // A free caret below the text: the rows up to it come into being as empty paragraphs.
         const int lastRow = RowCount() - 1;
         const TRowAttr rec = FAttrs[std::size_t(lastRow)];
-        if (!EndsWithCR(lastRow)) PutRow(lastRow, Rows(lastRow) + CR, false);
+        if (!EndsWithCR(lastRow)) PutRow(lastRow, std::string(Rows(lastRow)) + CR, false);
         while (RowCount() < r)
             AddRow(std::string(1, CR), rec);
         AddRow(std::string(), rec);
@@ -88,7 +88,7 @@ void TREDaruCore::InsertText(std::string s) {
         FCaret = {int(DisplayText(r).size()), r};
     }
 
-    const std::string old = Rows(r);
+    const std::string old(Rows(r));
     p = std::min(p, old.size());
     const std::size_t k = s.size();
     std::string put;
@@ -144,7 +144,7 @@ void TREDaruCore::DeleteSelection() {
         std::string d;
         DisplayText(s.Y, d);
         const int a = std::max(0, ColumnToOffset(d, s.X, std::max<int>(0, FAttrs[std::size_t(s.Y)].Indent)));
-        const std::string head = Rows(s.Y);
+        const std::string head(Rows(s.Y));
         if (s.Y == e.Y) {
             const int b =
                 std::max(a, ColumnToOffset(d, e.X, std::max<int>(0, FAttrs[std::size_t(s.Y)].Indent)));
@@ -164,13 +164,13 @@ void TREDaruCore::DeleteSelection() {
                 FBlkAttr.BytesDeleted(s.Y, a, int(head.size()) - a);
             }
             DisplayText(next, d);
-            const std::string& tailRow = Rows(next);
+            const std::string_view tailRow = Rows(next);
             const int b =
                 std::clamp(ColumnToOffset(d, e.X, std::max<int>(0, FAttrs[std::size_t(next)].Indent)), 0,
                            int(tailRow.size()));
-            const std::string tail = tailRow.substr(std::size_t(b));
+            const std::string tail(tailRow.substr(std::size_t(b)));
             const std::size_t joinAt = Rows(s.Y).size();
-            PutRow(s.Y, Rows(s.Y) + tail, false);
+            PutRow(s.Y, std::string(Rows(s.Y)) + tail, false);
             if (TColAttrList* dst = FAttrs[std::size_t(s.Y)].ColAttr.get()) {
                 const TColAttrList* src = FAttrs[std::size_t(next)].ColAttr.get();
                 dst->Remove(joinAt, SIZE_MAX);

@@ -28,8 +28,15 @@ namespace kolm {
 
 namespace {
 
-bool HoldsCR(const std::string& s) {
+bool HoldsCR(std::string_view s) {
     return std::memchr(s.data(), CR, s.size()) != nullptr;
+}
+
+std::string Cat(std::string_view a, std::string_view b) {
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a).append(b);
+    return s;
 }
 
 } // namespace
@@ -62,7 +69,7 @@ void FoldEngine::Check(int r, int kept, int len) {
             if (gone) tr.Invalidate(p);
         }
         // The reads of the rows above end at a row that holds a CR.
-        const std::string& row = E.FRows[std::size_t(p)];
+        const std::string_view row = E.FRows[std::size_t(p)];
         if (HoldsCR(row)) break;
         off += (long long)row.size();
         if (off >= tr.LongestRead) break;
@@ -196,7 +203,8 @@ void FoldEngine::FoldRowLiteral(int i) {
             const int l = fold::ToOffset(FD, g, ind, true);
             const int len = int(E.FRows[std::size_t(i)].size());
             if ((last || E.EndsWithCR(i)) && l < len) {
-                E.InsertRow(i + 1, E.FRows[std::size_t(i)].substr(std::size_t(l)), E.FAttrs[std::size_t(i)]);
+                E.InsertRow(i + 1, std::string(E.FRows[std::size_t(i)].substr(std::size_t(l))),
+                            E.FAttrs[std::size_t(i)]);
                 if (sel.InRowSel(i)) sel.GrowRowSel();
                 E.MarkDirtyFrom(i + 1);
             } else if (last) {
@@ -204,13 +212,13 @@ void FoldEngine::FoldRowLiteral(int i) {
                 E.AddRow(std::string(), E.FAttrs[std::size_t(i)]);
             } else {
                 E.PutRow(i + 1,
-                         E.FRows[std::size_t(i)].substr(std::size_t(std::min(l, len))) +
-                             E.FRows[std::size_t(i) + 1],
+                         Cat(E.FRows[std::size_t(i)].substr(std::size_t(std::min(l, len))),
+                             E.FRows[std::size_t(i) + 1]),
                          false);
             }
             if (l < len) E.MoveAttrsDown(i, len, len - l);
             if (E.FCaret.Y == i && E.FCaret.X >= g) E.FCaret = {Indent(i + 1) + E.FCaret.X - g, i + 1};
-            E.PutRow(i, E.FRows[std::size_t(i)].substr(0, std::size_t(l)), false);
+            E.PutRowText(i, E.FRows[std::size_t(i)].substr(0, std::size_t(l)));
             E.MarkDirty(i);
             E.MarkDirty(i + 1);
             ++i;
@@ -222,14 +230,14 @@ void FoldEngine::FoldRowLiteral(int i) {
             if (sel.InRowSel(i - 1)) sel.GrowRowSel();
         }
         // The text is shown as it would stand on this row: tab stops count from the row's start.
-        std::string joined = E.FRows[std::size_t(i)] + E.FRows[std::size_t(i) + 1];
+        std::string joined = Cat(E.FRows[std::size_t(i)], E.FRows[std::size_t(i) + 1]);
         d2.assign(std::size_t(ind), ' ').append(E.ExpandTab(joined, false));
         // In the joined display text the next row's indent is not counted.
         if (E.FCaret.Y == i + 1) E.FCaret = {E.FCaret.X - Indent(i + 1) + L, i};
         const int len = int(E.FRows[std::size_t(i)].size());
         const int k1 = int(E.FRows[std::size_t(i) + 1].size());
         auto join = [&] {
-            E.PutRow(i, E.FRows[std::size_t(i)] + E.FRows[std::size_t(i) + 1], false);
+            E.PutRow(i, Cat(E.FRows[std::size_t(i)], E.FRows[std::size_t(i) + 1]), false);
             JoinAttrs(E, E.FAttrs[std::size_t(i)], E.FAttrs[std::size_t(i) + 1], i, len, k1);
             E.RemoveRow(i + 1);
             if (sel.InRowSel(i + 1)) sel.ShrinkRowSel();
@@ -258,14 +266,14 @@ void FoldEngine::FoldRowLiteral(int i) {
         if (E.FCaret.Y == i && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + Indent(i + 1) - g, i + 1};
         if (l > len) {
             const int k = l - len;
-            E.PutRow(i, E.FRows[std::size_t(i)] + E.FRows[std::size_t(i) + 1].substr(0, std::size_t(k)),
+            E.PutRow(i, Cat(E.FRows[std::size_t(i)], E.FRows[std::size_t(i) + 1].substr(0, std::size_t(k))),
                      false);
-            E.PutRow(i + 1, E.FRows[std::size_t(i) + 1].substr(std::size_t(k)), false);
+            E.PutRowText(i + 1, E.FRows[std::size_t(i) + 1].substr(std::size_t(k)));
             E.MoveAttrsUp(i, len, k);
         } else {
-            E.PutRow(i + 1, E.FRows[std::size_t(i)].substr(std::size_t(l)) + E.FRows[std::size_t(i) + 1],
+            E.PutRow(i + 1, Cat(E.FRows[std::size_t(i)].substr(std::size_t(l)), E.FRows[std::size_t(i) + 1]),
                      false);
-            E.PutRow(i, E.FRows[std::size_t(i)].substr(0, std::size_t(l)), false);
+            E.PutRowText(i, E.FRows[std::size_t(i)].substr(0, std::size_t(l)));
             E.MoveAttrsDown(i, len, len - l);
         }
         E.MarkDirty(i);
@@ -290,7 +298,7 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
     const std::size_t maxLen = E.OnWordBreak ? std::string::npos : std::size_t(Window(w, ind));
     bool tabs1 = false;
     const bool full = fold::BuildDisplay(FD, ind, E.FRows[std::size_t(j)], E.FTabSize, maxLen, tabs1);
-    const std::string& row = E.FRows[std::size_t(j)];
+    const std::string_view row = E.FRows[std::size_t(j)];
     const void* crp = std::memchr(row.data(), CR, len);
     const std::size_t firstCR = crp ? std::size_t(static_cast<const char*>(crp) - row.data()) : len;
     const bool endsCR = len > 0 && row.back() == CR;
@@ -324,7 +332,8 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
         if (cr != std::string::npos && int(cr) + 1 < g) g = int(cr) + 1;
         const int l = fold::ToOffset(FD, g, ind, tabs1);
         if ((last || endsCR) && l < int(len)) {
-            E.InsertRow(j + 1, E.FRows[std::size_t(j)].substr(std::size_t(l)), E.FAttrs[std::size_t(j)]);
+            E.InsertRow(j + 1, std::string(E.FRows[std::size_t(j)].substr(std::size_t(l))),
+                        E.FAttrs[std::size_t(j)]);
             Inserted(j + 1);
             if (sel.InRowSel(j)) sel.GrowRowSel();
             E.MarkDirtyFrom(j + 1);
@@ -335,14 +344,14 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
                 changed = true;
             }
         } else {
-            E.PutRow(j + 1, E.FRows[std::size_t(j)].substr(std::size_t(l)) + E.FRows[std::size_t(j) + 1],
+            E.PutRow(j + 1, Cat(E.FRows[std::size_t(j)].substr(std::size_t(l)), E.FRows[std::size_t(j) + 1]),
                      false);
             Changed(j + 1);
         }
         if (l < int(len)) E.MoveAttrsDown(j, int(len), int(len) - l);
         if (E.FCaret.Y == j && E.FCaret.X >= g) E.FCaret = {Indent(j + 1) + E.FCaret.X - g, j + 1};
         if (l < int(len)) {
-            E.PutRow(j, E.FRows[std::size_t(j)].substr(0, std::size_t(l)), false);
+            E.PutRowText(j, E.FRows[std::size_t(j)].substr(0, std::size_t(l)));
             Changed(j);
             E.MarkDirty(j);
             E.MarkDirty(j + 1);
@@ -379,7 +388,7 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
     }
     const std::size_t k1 = E.FRows[std::size_t(j) + 1].size();
     auto join = [&] {
-        E.PutRow(j, E.FRows[std::size_t(j)] + E.FRows[std::size_t(j) + 1], false);
+        E.PutRow(j, Cat(E.FRows[std::size_t(j)], E.FRows[std::size_t(j) + 1]), false);
         Changed(j);
         JoinAttrs(E, E.FAttrs[std::size_t(j)], E.FAttrs[std::size_t(j) + 1], j, int(len), int(k1));
         E.RemoveRow(j + 1);
@@ -414,12 +423,14 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
     if (E.FCaret.Y == j && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + Indent(j + 1) - g, j + 1};
     if (l > int(len)) {
         const int k = l - int(len);
-        E.PutRow(j, E.FRows[std::size_t(j)] + E.FRows[std::size_t(j) + 1].substr(0, std::size_t(k)), false);
-        E.PutRow(j + 1, E.FRows[std::size_t(j) + 1].substr(std::size_t(k)), false);
+        E.PutRow(j, Cat(E.FRows[std::size_t(j)], E.FRows[std::size_t(j) + 1].substr(0, std::size_t(k))),
+                 false);
+        E.PutRowText(j + 1, E.FRows[std::size_t(j) + 1].substr(std::size_t(k)));
         E.MoveAttrsUp(j, int(len), k);
     } else if (l < int(len)) {
-        E.PutRow(j + 1, E.FRows[std::size_t(j)].substr(std::size_t(l)) + E.FRows[std::size_t(j) + 1], false);
-        E.PutRow(j, E.FRows[std::size_t(j)].substr(0, std::size_t(l)), false);
+        E.PutRow(j + 1, Cat(E.FRows[std::size_t(j)].substr(std::size_t(l)), E.FRows[std::size_t(j) + 1]),
+                 false);
+        E.PutRowText(j, E.FRows[std::size_t(j)].substr(0, std::size_t(l)));
         E.MoveAttrsDown(j, int(len), int(len) - l);
     }
     if (l != int(len)) {
@@ -458,7 +469,6 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     std::size_t cr = E.FRows[std::size_t(j)].find(CR); // first CR of row k, from its start
     // Leading bytes of row k still as the step above it read them (INT_MAX: all of them).
     int keep = INT_MAX;
-    const bool quiet = !E.FRecording && !E.OnBeforeChange && !E.OnChange;
     // Rows joined into row k stay in the store, after row k, until the walk no longer runs along
     // row ends they keep: `lag` of them. Where the joined text breaks again exactly at the end of
     // row k's own text, row after row, the rows the steps leave are the rows there already and
@@ -477,24 +487,13 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     };
     auto commit = [&](std::string_view t, int kept) {
         if (hasSlot) {
-            std::string& row = E.FRows[std::size_t(k)];
+            const std::string_view row = E.FRows[std::size_t(k)];
+            // A cut of the stored row (t is its start then) stays where it is in the store.
             const bool prefix = clean && t.data() == row.data();
-            if (!(prefix && t.size() == row.size())) {
-                if (quiet && (prefix || row != t)) {
-                    // Nothing reads the old text: its buffer takes the new one.
-                    std::string s = std::move(row);
-                    if (prefix)
-                        s.resize(t.size());
-                    else
-                        s.assign(t);
-                    E.PutRow(k, std::move(s), false);
-                    E.MarkDirty(k);
-                    if (FTracker) FTracker->Touched(k);
-                } else if (row != t) {
-                    E.PutRowText(k, t);
-                    E.MarkDirty(k);
-                    if (FTracker) FTracker->Touched(k);
-                }
+            if (prefix ? t.size() != row.size() : row != t) {
+                E.PutRowText(k, t);
+                E.MarkDirty(k);
+                if (FTracker) FTracker->Touched(k);
             }
         } else {
             E.InsertRow(k, std::string(t), vattr);
@@ -506,7 +505,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     auto keptOf = [&](std::size_t l, std::size_t xlen) {
         return keep == INT_MAX && l == xlen ? INT_MAX : std::min<int>(keep, int(std::min(l, xlen)));
     };
-    auto append = [&](const std::string& row) {
+    auto append = [&](std::string_view row) {
         const std::size_t at = FCarry.size() - front;
         FCarry += row;
         if (cr == npos) {
@@ -733,7 +732,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             next = k;
             return Outcome::Next;
         }
-        const std::string& nextRow = E.FRows[std::size_t(r0)];
+        const std::string_view nextRow = E.FRows[std::size_t(r0)];
         const int nextInd = Indent(r0);
         bool tabs2 = false;
         bool full2 = false;
@@ -981,7 +980,7 @@ void TREDaruCore::UnfoldAll() {
     const TUndoGroup group(*this);
     std::string joined;
     auto endsParagraph = [this](int r) {
-        const std::string& s = FRows[std::size_t(r)];
+        const std::string_view s = FRows[std::size_t(r)];
         return !s.empty() && (s.back() == CR || s.back() == LF);
     };
     for (int p = 0; p < RowCount(); ++p) {

@@ -22,13 +22,13 @@ bool TREDaruCore::DeleteKey(bool cut) {
         const std::string d = DisplayText(caret.Y);
         if (caret.X >= 0 && caret.X < int(d.size())) {
             const TUndoGroup group(*this);
-            const std::string& text = Rows(caret.Y);
+            const std::string_view text = Rows(caret.Y);
             const int t = std::max(0, CaretPosToTextPos(caret));
             if (t < int(text.size())) {
                 const bool wide = caret.X >= RowAttr(caret.Y).Indent &&
                                   cp932::ByteTypeAt(d, std::size_t(caret.X)) == cp932::ByteType::Lead;
                 const int n = std::min<int>(wide ? 2 : 1, int(text.size()) - t);
-                std::string s = text;
+                std::string s(text);
                 s.erase(std::size_t(t), std::size_t(n));
                 SetRow(caret.Y, s);
                 if (Rows(caret.Y) == s) {
@@ -97,7 +97,7 @@ void TREDaruCore::TypeEnter() {
     const TPoint caret = FCaret;
     const bool jpn = HasOption(aoAutoJpnIndent);
     if ((HasOption(aoAutoIndent) || jpn) && caret.Y >= 0 && caret.Y < RowCount()) {
-        const std::string& text = Rows(caret.Y);
+        const std::string_view text = Rows(caret.Y);
         const std::size_t upTo = std::size_t(std::clamp(CaretPosToTextPos(caret), 0, int(text.size())));
         std::size_t i = 0;
         while (i < upTo) {

@@ -200,7 +200,7 @@ void TREDaruCore::SelectWordAtCaret() {
     const TPoint caret = FCaret;
     if (caret.Y < 0 || caret.Y >= RowCount()) return;
     const int c = CaretPosToTextPos(caret);
-    const std::string& text = Rows(caret.Y);
+    const std::string_view text = Rows(caret.Y);
     if (c < 0 || c >= int(text.size())) return;
     TPoint first{c, caret.Y}, after{c + 1, caret.Y};
     auto entry = [this](int row, int i) {
@@ -247,7 +247,7 @@ void TREDaruCore::SelectWordAtCaret() {
                IsAlnum((unsigned char)text[std::size_t(c)])) {
         // The word.
         grow([this](int row, int i) {
-            const std::string& s = Rows(row);
+            const std::string_view s = Rows(row);
             return IsAlnum((unsigned char)s[std::size_t(i)]) &&
                    cp932::ByteTypeAt(s, std::size_t(i)) == cp932::ByteType::Single;
         });

@@ -32,20 +32,6 @@ bool EndsWithLineBreak(const std::string& text) {
     return !text.empty() && (text.back() == CR || text.back() == LF);
 }
 
-// The clipboard still holds what the row copy put there, whatever became of its line breaks.
-bool SameTextAsRows(const std::string& text, const std::vector<std::string>& rows) {
-    std::size_t i = 0;
-    auto nextText = [&]() -> int {
-        while (i < text.size() && (text[i] == CR || text[i] == LF))
-            ++i;
-        return i < text.size() ? static_cast<unsigned char>(text[i++]) : -1;
-    };
-    for (const auto& row : rows)
-        for (char ch : row)
-            if (ch != CR && ch != LF && nextText() != static_cast<unsigned char>(ch)) return false;
-    return nextText() == -1;
-}
-
 } // namespace
 
 void TREDaruCore::InsertRowQuiet(int index, std::string s, TRowAttr attr) {
@@ -59,17 +45,19 @@ void TREDaruCore::InsertRowQuiet(int index, std::string s, TRowAttr attr) {
 
 void TREDaruCore::CopyToClipboard() {
     if (!FSel.HasSel() && !FSel.HasRowSel()) return;
-    FClipboard->SetText(SelText());
-    FClipRows.clear();
-    FClipAttrs.clear();
-    if (!FSel.HasSel()) {
+    FRowClip.Clear();
+    const bool exact = FClipboard->Put([this](const TTextWriter& write) { WriteSelText(write); });
+    if (!FSel.HasSel() && exact) {
         const int first = std::max(FSel.FirstRow(), 0);
         const int last = std::min(FSel.LastRow(), RowCount() - 1);
-        for (int r = first; r <= last; ++r) {
-            FClipRows.push_back(FRows[std::size_t(r)]);
-            FClipAttrs.push_back(FAttrs.At(std::size_t(r)));
-        }
+        for (int r = first; r <= last; ++r)
+            if (!FRowClip.Add(FRows[std::size_t(r)], FAttrs.At(std::size_t(r)))) break;
+        FRowClip.SetSerial(FClipboard->Serial());
     }
+}
+
+void TREDaruCore::ClipboardChanged() {
+    if (FClipboard->Serial() != FRowClip.Serial()) FRowClip.Clear();
 }
 
 void TREDaruCore::CutToClipboard() {
@@ -94,14 +82,22 @@ void TREDaruCore::Paste() {
     {
         const TUpdateLock lock(*this, TUpdateLock::Quiet);
         Scoped<bool> insert(FInsertMode, true);
-        if (!FClipRows.empty() && SameTextAsRows(text, FClipRows)) {
-            // Whole rows go back before the caret row as they were copied, records and all.
+        if (FRowClip.Serial() == FClipboard->Serial() && FRowClip.Fits(text)) {
+            // Whole rows go back before the caret row as they were copied, records and all: the
+            // clipboard still holds the text the row copy put there, whatever became of its
+            // line breaks.
             const int at = std::clamp(FCaret.Y, 0, RowCount() - 1);
             int row = at;
-            const std::size_t n = FClipRows.size();
-            for (std::size_t i = 0; i + 1 < n; ++i)
-                InsertRowQuiet(row++, FClipRows[i], FClipAttrs[i]);
-            if (!FClipRows.back().empty()) InsertRow(row++, FClipRows.back(), FClipAttrs.back());
+            TRowClip::TReader rows(FRowClip, text);
+            std::string s;
+            TRowAttr attr;
+            const std::size_t n = FRowClip.Count();
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                rows.Next(s, attr);
+                InsertRowQuiet(row++, s, attr);
+            }
+            rows.Next(s, attr);
+            if (!s.empty()) InsertRow(row++, s, attr);
             FCaret.Y = row;
             MarkDirtyFrom(at);
             FireUndoChange(FUndo.CanUndo(), false);

@@ -7,6 +7,8 @@
 #include "GapVector.h"
 #include "KeyCommand.h"
 #include "RowAttr.h"
+#include "RowClip.h"
+#include "RowTexts.h"
 #include "SelArea.h"
 #include "Types.h"
 #include "UndoBuff.h"
@@ -67,8 +69,9 @@ public:
 
     // ---- Rows and records ----
     int RowCount() const { return int(FRows.size()); }
-    const std::string& Rows(int index) const;
-    void SetRow(int index, const std::string& s);
+    // Valid until the next change of any row.
+    const std::string_view Rows(int index) const;
+    void SetRow(int index, std::string_view s);
     TRowAttr& RowAttr(int index);
     const TRowAttr& RowAttr(int index) const {
         CheckIndex(index);
@@ -81,7 +84,7 @@ public:
     TRowAttr MakeRowAttr(bool dirty, int indent, int wrapPos) const;
     TBlkAttrList& BlkAttr() { return FBlkAttr; }
     bool EndsWithCR(int index) const {
-        const std::string& r = Rows(index);
+        const std::string_view r = Rows(index);
         return !r.empty() && r.back() == CR;
     }
 
@@ -89,8 +92,8 @@ public:
     void AddRow(std::string s, TRowAttr attr);
     void InsertRow(int index, std::string s, TRowAttr attr);
     void PutRow(int index, std::string s, bool newGroup);
-    // PutRow without a new group for a text that is only read: the row keeps its buffer when no
-    // handler needs a string of its own (folding rewrites millions of rows this way).
+    // PutRow without a new group, for a text that may be a view of any row: no string is made
+    // unless a handler needs one (folding rewrites millions of rows this way).
     void PutRowText(int index, std::string_view s);
     void RemoveRow(int index);
 
@@ -312,6 +315,8 @@ public:
     // ---- Editing ----
     void InsertText(std::string s);
     std::string SelText() const;
+    // SelText in pieces, so that a large selection need not be built as one string.
+    void WriteSelText(const TTextWriter& write) const;
     void SetSelText(const std::string& s) { InsertText(s); }
     void DeleteSelection();
     void SelectAll();
@@ -321,6 +326,9 @@ public:
     void PasteQuoted(const std::string& text, const std::string& prefix);
     // Text of the range between two text positions in paragraph form (the selection reading rule).
     std::string RangeText(TPoint from, TPoint to) const;
+    void WriteRangeText(TPoint from, TPoint to, const TTextWriter& write) const;
+    // The clipboard's content changed: a row copy whose text it no longer holds is forgotten.
+    void ClipboardChanged();
 
     // ---- Streams ----
     void LoadFromStream(std::istream& in, std::uint8_t flags);
@@ -345,15 +353,15 @@ private:
     void Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText, const TRowAttr* oldAttr,
                 const TRowAttr* newAttr);
     void RecordRowChange(int index, std::string_view s);
-    // PutRow on a text the caller lets go of (take) or only lends (copied into the row's buffer).
-    void PutRowThroughHandlers(int index, std::string& s, bool newGroup, bool take);
+    // PutRow with OnBeforeChange or OnChange assigned: s is the handlers' to change.
+    void PutRowThroughHandlers(int index, std::string& s, bool newGroup);
     void FireUndoChange(bool canUndo, bool canRedo) {
         if (OnUndoChange)
             OnUndoChange(canUndo, canRedo);
     }
     void AfterUndoRedo();
     // Row store access that bypasses events and undo (loading, undo and redo replay).
-    void RawInsert(int index, std::string s, TRowAttr attr);
+    void RawInsert(int index, std::string_view s, TRowAttr attr);
     void RawRemove(int index);
     void ResetContent();
     // Folding helpers: move bytes between rows i and i+1 with their column and block attributes.
@@ -381,13 +389,12 @@ private:
     void PutCaretRow(int row);
     TPoint CaretAtOffset(int row, std::size_t offset) const;
 
-    GapVector<std::string> FRows;
+    TRowTexts FRows;
     TAttrList FAttrs;
     TBlkAttrList FBlkAttr;
     TUndoBuff FUndo;
     TSelArea FSel;
-    std::vector<std::string> FClipRows;
-    std::vector<TRowAttr> FClipAttrs;
+    TRowClip FRowClip;
 
     IViewSink FNoView;
     IViewSink* FView = &FNoView;

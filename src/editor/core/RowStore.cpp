@@ -49,7 +49,7 @@ void TREDaruCore::ClearUndo() {
 
 // ---- Rows and records ----
 
-const std::string& TREDaruCore::Rows(int index) const {
+const std::string_view TREDaruCore::Rows(int index) const {
     CheckIndex(index);
     return FRows[std::size_t(index)];
 }
@@ -84,10 +84,10 @@ TRowAttr TREDaruCore::MakeRowAttr(bool dirty, int indent, int wrapPos) const {
     return a;
 }
 
-void TREDaruCore::SetRow(int index, const std::string& s) {
+void TREDaruCore::SetRow(int index, std::string_view s) {
     CheckIndex(index);
     const TUndoGroup group(*this);
-    PutRow(index, s, false);
+    PutRow(index, std::string(s), false);
 }
 
 void TREDaruCore::AppendRow(const std::string& s) {
@@ -115,9 +115,9 @@ void TREDaruCore::Record(TUndoKind kind, int row, std::string_view oldText, std:
     FUndo.Record(FUndoGroup, row, FCaret, kind, oldText, newText, oldAttr, newAttr);
 }
 
-void TREDaruCore::RawInsert(int index, std::string s, TRowAttr attr) {
+void TREDaruCore::RawInsert(int index, std::string_view s, TRowAttr attr) {
     attr.ColAttr.reset();
-    FRows.insert(std::size_t(index), std::move(s));
+    FRows.insert(std::size_t(index), s);
     FAttrs.Insert(std::size_t(index), std::move(attr));
 }
 
@@ -134,7 +134,7 @@ void TREDaruCore::AddRow(std::string s, TRowAttr attr) {
     if (FRecording)
         Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
     RaiseMaxRowLength(s.size());
-    RawInsert(index, std::move(s), std::move(attr));
+    RawInsert(index, s, std::move(attr));
     FireUndoChange(FUndo.CanUndo(), false);
 }
 
@@ -147,7 +147,7 @@ void TREDaruCore::InsertRow(int index, std::string s, TRowAttr attr) {
     if (FRecording)
         Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
     RaiseMaxRowLength(s.size());
-    RawInsert(index, std::move(s), std::move(attr));
+    RawInsert(index, s, std::move(attr));
     FBlkAttr.RowInserted(index);
     UpdateScrollBars();
     FireUndoChange(FUndo.CanUndo(), false);
@@ -172,18 +172,18 @@ void TREDaruCore::PutRow(int index, std::string s, bool newGroup) {
     if (!OnBeforeChange && !OnChange) {
         const TUndoGroup group(*this, newGroup);
         RecordRowChange(index, s);
-        FRows[std::size_t(index)] = std::move(s);
+        FRows.replace(std::size_t(index), s);
         FireUndoChange(FUndo.CanUndo(), false);
         return;
     }
-    PutRowThroughHandlers(index, s, newGroup, true);
+    PutRowThroughHandlers(index, s, newGroup);
 }
 
 void TREDaruCore::PutRowText(int index, std::string_view s) {
     CheckIndex(index);
     if (!OnBeforeChange && !OnChange) {
         RecordRowChange(index, s);
-        FRows[std::size_t(index)].assign(s);
+        FRows.replace(std::size_t(index), s);
         FireUndoChange(FUndo.CanUndo(), false);
         return;
     }
@@ -191,10 +191,10 @@ void TREDaruCore::PutRowText(int index, std::string_view s) {
     std::string own;
     std::string& text = FPutDepth == 0 ? FPutText : own;
     text.assign(s);
-    PutRowThroughHandlers(index, text, false, false);
+    PutRowThroughHandlers(index, text, false);
 }
 
-void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup, bool take) {
+void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup) {
     const Scoped<int> depth(FPutDepth, FPutDepth + 1);
     bool canModify = true;
     if (OnBeforeChange)
@@ -204,10 +204,7 @@ void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup
     const std::size_t i = std::size_t(index);
     const TUndoGroup group(*this, newGroup);
     RecordRowChange(index, s);
-    if (take)
-        FRows[i] = std::move(s);
-    else
-        FRows[i].assign(s);
+    FRows.replace(i, s);
     if (OnChange) {
         std::string own;
         std::string& put = FPutDepth == 1 ? FPutBefore : own;
@@ -337,10 +334,10 @@ int TREDaruCore::ColumnToOffset(std::string_view d, int c, int indent) {
 }
 
 TPoint TREDaruCore::TextPosToCaretPos(TPoint p) const {
-    const std::string& r = Rows(p.Y);
+    const std::string_view r = Rows(p.Y);
     const std::size_t n = std::min<std::size_t>(std::size_t(std::max(p.X, 0)), r.size());
     const int indent = FAttrs.At(std::size_t(p.Y)).Indent;
-    return {indent + int(ExpandTab(std::string_view(r).substr(0, n), true).size()), p.Y};
+    return {indent + int(ExpandTab(r.substr(0, n), true).size()), p.Y};
 }
 
 int TREDaruCore::CaretPosToTextPos(TPoint p) const {
@@ -350,13 +347,10 @@ int TREDaruCore::CaretPosToTextPos(TPoint p) const {
 }
 
 std::string TREDaruCore::Text() const {
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < FRows.size(); ++i)
-        total += FRows[i].size() + 1;
     std::string out;
-    out.reserve(total);
+    out.reserve(FRows.bytes() + FRows.size());
     for (std::size_t i = 0; i < FRows.size(); ++i) {
-        const std::string& r = FRows[i];
+        const std::string_view r = FRows[i];
         out += r;
         if (!r.empty() && r.back() == CR)
             out.push_back(LF);
@@ -376,7 +370,7 @@ void TREDaruCore::CheckInvariants() const {
         fail("the document has no row", 0);
     const int n = RowCount();
     for (int r = 0; r < n; ++r) {
-        const std::string& s = FRows[std::size_t(r)];
+        const std::string_view s = FRows[std::size_t(r)];
         const auto cr = s.find(CR);
         if (cr != std::string::npos && cr + 1 != s.size())
             fail("a CR stands inside a row", r);

@@ -27,13 +27,13 @@ constexpr std::size_t OutputBlock = std::size_t(1) << 20;
 // The parts of the core a load fills; the member functions that own them hand them over.
 struct TLoadTarget {
     TREDaruCore& Ed;
-    GapVector<std::string>& Rows;
+    TRowTexts& Rows;
     TAttrList& Attrs;
     int& MaxRowLength;
     TLineEnd& LineEnd;
 
-    void Push(std::string row, TRowAttr attr) {
-        Rows.push_back(std::move(row));
+    void Push(std::string_view row, TRowAttr attr) {
+        Rows.push_back(row);
         Attrs.Insert(Rows.size() - 1, std::move(attr));
     }
     void RaiseMax(std::size_t len) {
@@ -43,7 +43,7 @@ struct TLoadTarget {
 };
 
 // Rows to reserve for a file of `total` bytes, from the line ends in its first block. Reserving by a
-// fixed bytes-per-row guess overshoots on prose: each unused slot still costs a string and a record.
+// fixed bytes-per-row guess overshoots on prose.
 std::size_t EstimateRows(std::string_view sample, std::size_t total) {
     if (sample.empty() || total == 0) return 0;
     std::size_t ends = 0;
@@ -56,8 +56,8 @@ std::size_t EstimateRows(std::string_view sample, std::size_t total) {
     return std::size_t(std::min(rows, double(total) + 2));
 }
 
-void Reserve(TLoadTarget& t, std::size_t rows) {
-    t.Rows.reserve(rows);
+void Reserve(TLoadTarget& t, std::size_t rows, std::size_t bytes) {
+    t.Rows.reserve(rows, bytes);
     t.Attrs.Reserve(rows);
 }
 
@@ -84,7 +84,7 @@ public:
                 attr.Indent = std::int16_t(std::min<long long>(indent, INT16_MAX));
             }
         }
-        FT.Push(std::move(line), std::move(attr));
+        FT.Push(line, std::move(attr));
     }
 
 private:
@@ -98,7 +98,8 @@ template <class Read>
 void LoadPlainBlocks(TLoadTarget& t, std::uint8_t flags, std::size_t sizeHint, Read&& read) {
     auto buf = std::make_unique<char[]>(ReadBlock);
     std::size_t n = read(buf.get(), ReadBlock);
-    Reserve(t, EstimateRows(std::string_view(buf.get(), n), std::max(sizeHint, n)));
+    const std::size_t total = std::max(sizeHint, n);
+    Reserve(t, EstimateRows(std::string_view(buf.get(), n), total), total);
     TPlainRows sink(t, flags);
     TLineReader<TPlainRows> reader(sink);
     while (n > 0) {
@@ -110,7 +111,7 @@ void LoadPlainBlocks(TLoadTarget& t, std::uint8_t flags, std::size_t sizeHint, R
 }
 
 void LoadPlainBytes(TLoadTarget& t, std::uint8_t flags, std::string_view bytes) {
-    Reserve(t, EstimateRows(bytes.substr(0, ReadBlock), bytes.size()));
+    Reserve(t, EstimateRows(bytes.substr(0, ReadBlock), bytes.size()), bytes.size());
     TPlainRows sink(t, flags);
     TLineReader<TPlainRows> reader(sink);
     reader.Feed(bytes);
@@ -125,7 +126,7 @@ void LoadFormattedImage(TLoadTarget& t, std::string_view image) {
         if (attr.WrapPos <= 0) attr.WrapPos = std::int16_t(defWrap);
         if (attr.Indent < 0) attr.Indent = 0;
         t.RaiseMax(text.size());
-        t.Push(std::string(text), std::move(attr));
+        t.Push(text, std::move(attr));
     });
 }
 
@@ -133,7 +134,7 @@ void LoadFormattedImage(TLoadTarget& t, std::string_view image) {
 void CompleteRows(TLoadTarget& t) {
     if (t.Rows.empty()) {
         t.Push(std::string(), t.Ed.MakeRowAttr(true, 0, t.Ed.DefWrapPos()));
-    } else if (const std::string& last = t.Rows[t.Rows.size() - 1]; !last.empty() && last.back() == CR) {
+    } else if (const std::string_view last = t.Rows[t.Rows.size() - 1]; !last.empty() && last.back() == CR) {
         TRowAttr attr = t.Attrs[t.Rows.size() - 1];
         attr.Dirty = 1;
         t.Push(std::string(), std::move(attr));
@@ -168,7 +169,7 @@ template <class Body> void RunLoad(TLoadTarget& t, std::uint8_t flags, Body&& bo
             ed.FoldAll(); // FoldRow of every row index while below RowCount
         }
     } catch (...) {
-        t.Rows = GapVector<std::string>();
+        t.Rows = TRowTexts();
         t.Attrs = TAttrList();
         ed.BlkAttr().Clear();
         t.MaxRowLength = 0;
@@ -224,14 +225,14 @@ std::size_t StreamSizeHint(std::istream& in) {
 // (never when flush is null: the whole output then stays in buf). A paragraph's CR goes out as the
 // document's line end; the formatted layout (every row a line) is written with CR LF.
 template <class Flush>
-void WritePlain(const TREDaruCore& ed, const GapVector<std::string>& rows, const TAttrList& attrs,
-                std::uint8_t flags, std::string& buf, Flush* flush) {
+void WritePlain(const TREDaruCore& ed, const TRowTexts& rows, const TAttrList& attrs, std::uint8_t flags,
+                std::string& buf, Flush* flush) {
     const int tabSize = std::max(ed.TabSize(), 1);
     const TLineEnd lineEnd = (flags & sfEveryRow) ? TLineEnd::CrLf : ed.LineEnd();
     bool paraStart = true;
     std::string s;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string& row = rows[i];
+        const std::string_view row = rows[i];
         const bool endsCR = !row.empty() && row.back() == CR;
         if ((flags & (sfTabToSpace | sfIndentTabs | sfIndentSpaces | sfEveryRow)) == 0) {
             buf += row;
@@ -262,8 +263,8 @@ void WritePlain(const TREDaruCore& ed, const GapVector<std::string>& rows, const
 }
 
 template <class Flush>
-void WriteFormatted(const TREDaruCore& ed, const GapVector<std::string>& rows, const TAttrList& attrs,
-                    std::string& buf, Flush* flush) {
+void WriteFormatted(const TREDaruCore& ed, const TRowTexts& rows, const TAttrList& attrs, std::string& buf,
+                    Flush* flush) {
     std::uint64_t text = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         text += rows[i].size() + 1;
@@ -302,7 +303,7 @@ void WriteFormatted(const TREDaruCore& ed, const GapVector<std::string>& rows, c
 void TREDaruCore::ResetContent() {
     // Fresh containers: a large previous document gives its memory back.
     FAttrs = TAttrList();
-    FRows = GapVector<std::string>();
+    FRows = TRowTexts();
     FBlkAttr.Clear();
     FTopRow = 0;
     FLeftCol = 0;
@@ -380,10 +381,7 @@ std::string TREDaruCore::SaveToBytes(std::uint8_t flags) const {
     if (flags & sfFormatted) {
         WriteFormatted(*this, FRows, FAttrs, buf, static_cast<NoFlush*>(nullptr));
     } else {
-        std::size_t total = 0;
-        for (std::size_t i = 0; i < FRows.size(); ++i)
-            total += FRows[i].size() + 1;
-        buf.reserve(total);
+        buf.reserve(FRows.bytes() + FRows.size());
         WritePlain(*this, FRows, FAttrs, flags, buf, static_cast<NoFlush*>(nullptr));
     }
     return buf;

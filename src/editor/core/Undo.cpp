@@ -34,13 +34,13 @@ void TREDaruCore::Undo() {
                 std::string text(r->OldText());
                 if (OnLineInsert)
                     OnLineInsert(r->Row, text);
-                RawInsert(r->Row, std::move(text), r->OldAttr.ToRowAttr());
+                RawInsert(r->Row, text, r->OldAttr.ToRowAttr());
                 FBlkAttr.RowInserted(r->Row);
                 break;
             }
             case TUndoKind::RowChanged:
                 CheckIndex(r->Row);
-                FRows[std::size_t(r->Row)] = r->OldText();
+                FRows.replace(std::size_t(r->Row), r->OldText());
                 FAttrs[std::size_t(r->Row)] = r->OldAttr.ToRowAttr();
                 FBlkAttr.RowReplaced(r->Row, dirty);
                 break;
@@ -71,7 +71,7 @@ void TREDaruCore::Redo() {
             std::string text(r->NewText());
             if (OnLineInsert)
                 OnLineInsert(r->Row, text);
-            RawInsert(r->Row, std::move(text), r->NewAttr.ToRowAttr());
+            RawInsert(r->Row, text, r->NewAttr.ToRowAttr());
             FBlkAttr.RowInserted(r->Row);
             break;
         }
@@ -84,7 +84,7 @@ void TREDaruCore::Redo() {
             break;
         case TUndoKind::RowChanged:
             CheckIndex(r->Row);
-            FRows[std::size_t(r->Row)] = r->NewText();
+            FRows.replace(std::size_t(r->Row), r->NewText());
             FAttrs[std::size_t(r->Row)] = r->NewAttr.ToRowAttr();
             FBlkAttr.RowReplaced(r->Row, dirty);
             break;

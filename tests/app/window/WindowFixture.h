@@ -175,7 +175,7 @@ protected:
         std::string out;
         TREDaruCore& ed = Form->Core();
         for (int i = 0; i < ed.RowCount(); ++i)
-            out += (i ? "|" : "") + ed.Rows(i);
+            out.append(i ? "|" : "").append(ed.Rows(i));
         return out;
     }
 

@@ -23,7 +23,7 @@ std::vector<RowState> Snapshot(TREDaruCore& ed) {
     std::vector<RowState> rows;
     for (int r = 0; r < ed.RowCount(); ++r) {
         const TRowAttr& a = ed.RowAttr(r);
-        rows.push_back({ed.Rows(r), a.Color, a.BkColor, a.Indent, a.WrapPos, a.Style});
+        rows.push_back({std::string(ed.Rows(r)), a.Color, a.BkColor, a.Indent, a.WrapPos, a.Style});
     }
     return rows;
 }

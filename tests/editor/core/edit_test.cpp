@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 using namespace kolm;
 using kolm::test::Describe;
 using kolm::test::SetRows;
@@ -388,6 +390,69 @@ TEST(Edit, RowCopyAndPasteKeepsRecordsUntilACharacterCopy) {
     EXPECT_EQ(Describe(ed), "two\r|one\r|two\r|three\r|");
     EXPECT_EQ(ed.RowAttr(0).WrapPos, ed.DefWrapPos());
     EXPECT_EQ(ed.RowAttr(0).Indent, 0);
+}
+
+TEST(Edit, AChangeOfTheClipboardForgetsTheRowCopyEvenForTheSameText) {
+    TREDaruCore ed;
+    SetRows(ed, "one\r|two\r|three\r|");
+    ed.RowAttr(1).Indent = 4;
+    SelectRows(ed, 1, 1);
+    ed.CopyToClipboard();
+    ed.SelArea().ClearRowSel();
+    // Another program puts the same text there, with its own line end.
+    ed.Clipboard().SetText("two\n");
+    ed.SetCaretPos({0, 3});
+    ed.Paste();
+    EXPECT_EQ(Describe(ed), "one\r|two\r|three\r|two\r|");
+    EXPECT_EQ(ed.RowAttr(3).Indent, 0);
+}
+
+namespace {
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// Takes the pieces of a copy and notes the most heap in use while they come.
+class TPeakClipboard : public TMemoryClipboard {
+public:
+    bool Put(const TTextSource& text) override {
+        Bytes = 0;
+        Peak = HeapInUse();
+        text([this](std::string_view piece) {
+            Bytes += piece.size();
+            Peak = std::max(Peak, HeapInUse());
+        });
+        return true;
+    }
+    std::size_t Bytes = 0;
+    std::size_t Peak = 0;
+};
+
+} // namespace
+
+// A copy of every row of a large document neither builds the text as one string nor keeps a
+// second copy of the rows.
+TEST(Edit, RowCopyOfAMillionRowsHoldsNoSecondCopyOfTheirText) {
+    const std::size_t rows = 1000000;
+    std::string file;
+    file.reserve(rows * 62);
+    for (std::size_t i = 0; i < rows; ++i)
+        file.append(std::string(60, char('a' + i % 26))).append("\r\n");
+    TREDaruCore ed;
+    ed.LoadFromBytes(file, 0);
+    file = std::string();
+    TPeakClipboard clip;
+    ed.SetClipboard(&clip);
+    ed.SelectAll();
+    const std::size_t before = HeapInUse();
+    ed.CopyToClipboard();
+    const double text = double(rows * 60);
+    EXPECT_EQ(clip.Bytes, rows * 62);
+    EXPECT_LT((double(clip.Peak) - double(before)) / text, 0.05);
+    EXPECT_LT((double(HeapInUse()) - double(before)) / text, 0.25);
+    ed.SetClipboard(nullptr);
 }
 
 TEST(Edit, RowPasteOfTheWholeDocumentAndCutOfRows) {

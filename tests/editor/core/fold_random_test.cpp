@@ -377,7 +377,7 @@ TEST(FoldRandom, EditsAgreeWithTheLiteralForm) {
         const std::string where = "seed " + std::to_string(seed);
         for (int edit = 0; edit < 12; ++edit) {
             const int row = rnd.Int(0, fast.RowCount() - 1);
-            std::string s = fast.Rows(row);
+            std::string s(fast.Rows(row));
             const bool cr = fast.EndsWithCR(row);
             if (cr) s.pop_back();
             // A character boundary of the row (its classes agree with the paragraph's).
@@ -689,7 +689,7 @@ TEST(FoldRandom, RowsWithNoLegalBreakAgreeWithTheLiteralForm) {
         // Typing a few characters of the same kind somewhere, the caret on a row nearby.
         for (int edit = 0; edit < 4; ++edit) {
             const int row = rnd.Int(0, fast.RowCount() - 1);
-            std::string s = fast.Rows(row);
+            std::string s(fast.Rows(row));
             const bool cr = fast.EndsWithCR(row);
             if (cr) s.pop_back();
             const std::size_t at = cp932::CharStartAt(s, std::size_t(rnd.Int(0, int(s.size()))));
@@ -746,7 +746,7 @@ TEST(FoldRandom, RowsWithNoLegalBreakFoldInStepsLinearInTheirLength) {
             ASSERT_NO_THROW(ed.RefoldAll()) << where << " refold";
             EXPECT_LE(fold_testing::Steps, limit) << where << " refold";
             for (const int row : {0, ed.RowCount() / 2}) {
-                std::string s = ed.Rows(row);
+                std::string s(ed.Rows(row));
                 s.insert(cp932::CharStartAt(s, s.size() / 2), HostileText(rnd, kind, 2));
                 fold_testing::Steps = 0;
                 ed.PutRow(row, s, false);
@@ -793,7 +793,7 @@ TEST(FoldRandom, FoldsWithHandlersThatEditRowsAgreeWithTheLiteralForm) {
             const auto mark = [](TREDaruCore& ed, int index) {
                 const int row = index + 40;
                 if (row >= ed.RowCount() || ed.Rows(row).size() >= 60) return false;
-                ed.SetRow(row, "#" + ed.Rows(row));
+                ed.SetRow(row, std::string("#").append(ed.Rows(row)));
                 return true;
             };
             fast.OnLineDelete = [&fast, &edits, mark](int index) { edits += mark(fast, index); };
@@ -825,7 +825,7 @@ TEST(FoldRandom, FoldsWithHandlersThatEditRowsAgreeWithTheLiteralForm) {
             typed.erase(std::remove(typed.begin(), typed.end(), '#'), typed.end());
             Both(fast, literal, [&](TREDaruCore& ed) {
                 TUndoGroup group(ed);
-                std::string s = ed.Rows(row);
+                std::string s(ed.Rows(row));
                 s.insert(cp932::CharStartAt(s, s.size() / 2), typed);
                 ed.PutRow(row, s, false);
                 ed.FoldRow(row);

@@ -272,7 +272,7 @@ TEST(FoldRow, IsRecordedInTheEditsGroupAndUndoRestoresEverything) {
 
     {
         const TUndoGroup group(ed);
-        ed.PutRow(0, Sjis("ＡＢ") + ed.Rows(0), false);
+        ed.PutRow(0, Sjis("ＡＢ").append(ed.Rows(0)), false);
         ed.FoldRow(0);
     }
     EXPECT_NE(Describe(ed), folded);

@@ -206,7 +206,7 @@ TEST(Primitives, OnChangeRewritingTheRowIsRecordedInTheSameGroup) {
         if (inHandler)
             return;
         inHandler = true;
-        ed.PutRow(0, ed.Rows(0) + "+", false);
+        ed.PutRow(0, std::string(ed.Rows(0)) + "+", false);
         inHandler = false;
     };
     ed.SetRow(0, "x");

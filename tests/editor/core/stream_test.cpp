@@ -92,7 +92,7 @@ std::string WithLineEndsAs(std::string s, char to) {
 std::vector<std::string> RowsOf(const TREDaruCore& ed) {
     std::vector<std::string> rows;
     for (int i = 0; i < ed.RowCount(); ++i)
-        rows.push_back(ed.Rows(i));
+        rows.emplace_back(ed.Rows(i));
     return rows;
 }
 

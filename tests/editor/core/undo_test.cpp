@@ -236,7 +236,7 @@ struct Snapshot {
 Snapshot Take(TREDaruCore& ed) {
     Snapshot s;
     for (int i = 0; i < ed.RowCount(); ++i) {
-        s.rows.push_back(ed.Rows(i));
+        s.rows.emplace_back(ed.Rows(i));
         s.attrs.push_back(ed.RowAttr(i));
     }
     return s;

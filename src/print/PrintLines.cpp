@@ -23,7 +23,7 @@ std::vector<std::string> BuildLineList(const TREDaruCore& editor) {
 
 bool NothingToPrint(const TREDaruCore& editor) {
     for (int i = 0; i < editor.RowCount(); ++i) {
-        const std::string& r = editor.Rows(i);
+        const std::string_view r = editor.Rows(i);
         if (std::any_of(r.begin(), r.end(), [](char c) { return static_cast<unsigned char>(c) > 32; }))
             return false;
     }

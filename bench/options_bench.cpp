@@ -158,13 +158,3 @@ void BM_OptionsGroupSwitch(benchmark::State& state) {
 BENCHMARK(BM_OptionsGroupSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -29,30 +29,13 @@ namespace {
 
 class DictionaryWindowTest : public WindowFixture {
 protected:
-    void Trigger(const char* name) {
-        QAction* a = Form->Actions().Action(name);
-        ASSERT_TRUE(a->isEnabled()) << name;
-        a->trigger();
-        QApplication::processEvents();
-    }
     // The document, unmodified, with one undo step behind it.
     void Text(const std::string& bytes) {
-        TREDaruCore& ed = Form->Core();
-        ed.SelectAll();
-        ed.InsertText(bytes);
-        ed.SetCaretPos({0, 0});
-        ed.SelArea().Collapse();
-        ed.UpdateSelState();
-        ed.SetEdited(false);
-        const TUndoGroup next(ed);
+        WindowFixture::Text(bytes);
+        Form->Core().SetEdited(false);
     }
-    void Select(int fromX, int toX, int row = 0) {
-        TREDaruCore& ed = Form->Core();
-        ed.SelArea().SetAnchorPos({fromX, row});
-        ed.SelArea().SetActivePos({toX, row});
-        ed.SetCaretPos({toX, row});
-        ed.UpdateSelState();
-    }
+    // Bytes fromX to toX of a row selected.
+    void Select(int fromX, int toX, int row = 0) { WindowFixture::Select({fromX, row}, {toX, row}); }
     TDictionaryCommands& Dic() { return Form->Dictionary(); }
     // Words, one a line, ended by CR LF.
     static std::string List(std::initializer_list<const char*> words) {

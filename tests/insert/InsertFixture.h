@@ -22,31 +22,6 @@ using kolm::window::test::TFakeDialogs;
 
 class InsertFixture : public kolm::window::test::WindowFixture {
 protected:
-    QAction* Act(const char* name) { return Form->Actions().Action(name); }
-    void Trigger(const char* name) {
-        QAction* a = Act(name);
-        ASSERT_NE(a, nullptr) << name;
-        ASSERT_TRUE(a->isEnabled()) << name;
-        a->trigger();
-        QApplication::processEvents();
-    }
-    // The document as typed text, caret at its start; what follows is an undo group of its own.
-    void Text(const std::string& bytes) {
-        TREDaruCore& ed = Form->Core();
-        ed.SelectAll();
-        ed.InsertText(bytes);
-        ed.SetCaretPos({0, 0});
-        ed.SelArea().Collapse();
-        ed.UpdateSelState();
-        const TUndoGroup next(ed);
-    }
-    void Select(TPoint from, TPoint to) {
-        TREDaruCore& ed = Form->Core();
-        ed.SelArea().SetAnchorPos(from);
-        ed.SelArea().SetActivePos(to);
-        ed.SetCaretPos(to);
-        ed.UpdateSelState();
-    }
     QMenu* Popup2() { return Form->Inserts().PopupMenu2(); }
     // The items of a menu (not separators), in order.
     static QList<QAction*> Items(QMenu* m) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <app/window/FormMain.h>
+#include <editor/core/UndoGroup.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -180,6 +182,35 @@ protected:
     }
 
     void Type(const std::string& bytes) { Form->Core().InsertText(bytes); }
+
+    QAction* Act(const char* name) { return Form->Actions().Action(name); }
+    // Runs a command as its menu item does; it must exist and be enabled.
+    void Trigger(const char* name) {
+        QAction* a = Act(name);
+        ASSERT_NE(a, nullptr) << name;
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    // The document as typed text (paragraphs separated by CR LF), caret at its start, nothing
+    // selected; what follows is an undo group of its own.
+    void Text(const std::string& bytes) {
+        TREDaruCore& ed = Form->Core();
+        ed.SelectAll();
+        ed.InsertText(bytes);
+        ed.SetCaretPos({0, 0});
+        ed.SelArea().Collapse();
+        ed.UpdateSelState();
+        const TUndoGroup next(ed);
+    }
+    // A character selection, the caret at its moving end.
+    void Select(TPoint from, TPoint to) {
+        TREDaruCore& ed = Form->Core();
+        ed.SelArea().SetAnchorPos(from);
+        ed.SelArea().SetActivePos(to);
+        ed.SetCaretPos(to);
+        ed.UpdateSelState();
+    }
 };
 
 } // namespace kolm::window::test

@@ -35,32 +35,7 @@ namespace {
 
 class CommandsTest : public WindowFixture {
 protected:
-    QAction* Act(const char* name) { return Form->Actions().Action(name); }
     QAction* Item(const char* name) { return Form->Actions().Item(name); }
-    void Trigger(const char* name) {
-        QAction* a = Act(name);
-        ASSERT_NE(a, nullptr) << name;
-        ASSERT_TRUE(a->isEnabled()) << name;
-        a->trigger();
-        QApplication::processEvents();
-    }
-    // The document as typed text: paragraphs separated by CR LF.
-    void Text(const std::string& bytes) {
-        TREDaruCore& ed = Form->Core();
-        ed.SelectAll();
-        ed.InsertText(bytes);
-        ed.SetCaretPos({0, 0});
-        ed.SelArea().Collapse();
-        ed.UpdateSelState();
-        const TUndoGroup next(ed); // what follows is a group of its own
-    }
-    void Select(TPoint from, TPoint to) {
-        TREDaruCore& ed = Form->Core();
-        ed.SelArea().SetAnchorPos(from);
-        ed.SelArea().SetActivePos(to);
-        ed.SetCaretPos(to);
-        ed.UpdateSelState();
-    }
     std::string Selected() { return Form->Core().SelText(); }
 };
 

@@ -24,22 +24,6 @@ namespace {
 
 class CountWindowTest : public WindowFixture {
 protected:
-    QAction* Act(const char* name) { return Form->Actions().Action(name); }
-    void Trigger(const char* name) {
-        QAction* a = Act(name);
-        ASSERT_TRUE(a->isEnabled()) << name;
-        a->trigger();
-        QApplication::processEvents();
-    }
-    void Text(const std::string& bytes) {
-        TREDaruCore& ed = Form->Core();
-        ed.SelectAll();
-        ed.InsertText(bytes);
-        ed.SetCaretPos({0, 0});
-        ed.SelArea().Collapse();
-        ed.UpdateSelState();
-        const TUndoGroup next(ed);
-    }
     TFormTxtCount* CountForm() { return Form->Counts().FormTxtCount(); }
     // A closed window is freed at the next turn of the event loop.
     void FreeClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

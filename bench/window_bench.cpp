@@ -134,6 +134,7 @@ void BM_WindowRefold70To40Recorded(benchmark::State& state) {
         QApplication::processEvents();
         cpu.Resume();
         win->ResizeTo(Widths().At40);
+        win->Form->Editor().FinishFold();
         cpu.Pause();
         records = double(win->Form->Core().UndoBuff().Pos());
         cpu.Resume();
@@ -156,6 +157,7 @@ void BM_WindowFoldModeNoneAndBack(benchmark::State& state) {
         cpu.Resume();
         win->Trigger("EditDontFold1");
         win->Trigger("EditFoldWindow1");
+        win->Form->Editor().FinishFold();
     }
     cpu.Report();
     Report(state, *win);
@@ -190,8 +192,10 @@ BENCHMARK_CAPTURE(BM_WindowParagraphCommand, UpsideDown, "UpsideDown")
     ->Iterations(1);
 
 // The longest time between the ticks of a 10 ms timer while the steps run from the event loop,
-// 200 ms apart, and then until the window has no work left (done says when), in ms.
-double LongestEventGap(const std::vector<std::function<void()>>& steps, const std::function<bool()>& done) {
+// 200 ms apart (with settled, each only once the window has no work left, which done says), and
+// then until the window has no work left, in ms.
+double LongestEventGap(const std::vector<std::function<void()>>& steps, const std::function<bool()>& done,
+                       bool settled) {
     QEventLoop loop;
     QElapsedTimer clock;
     qint64 last = 0;
@@ -206,9 +210,9 @@ double LongestEventGap(const std::vector<std::function<void()>>& steps, const st
     std::size_t next = 0;
     QTimer step;
     QObject::connect(&step, &QTimer::timeout, [&] {
-        if (next < steps.size())
+        if (next < steps.size() && (!settled || done()))
             steps[next++]();
-        else if (done())
+        else if (next == steps.size() && done())
             loop.quit();
     });
     clock.start();
@@ -237,7 +241,8 @@ void BM_WindowResizeEventGap(benchmark::State& state) {
         for (const int width : {Widths().At40, Widths().At70, Widths().At55, Widths().At70})
             steps.push_back([&win, width] { win->Form->resize(width, win->Form->height()); });
         cpu.Resume();
-        longest = std::max(longest, LongestEventGap(steps, [&] { return FoldSettled(*win); }));
+        longest = std::max(longest, LongestEventGap(
+                                        steps, [&] { return FoldSettled(*win); }, false));
     }
     cpu.Report();
     Report(state, *win);
@@ -245,9 +250,9 @@ void BM_WindowResizeEventGap(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowResizeEventGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The fold modes switched from the menu with the sample open: a fixed number of columns, the
-// window edge, none, and the window edge again.
-void BM_WindowFoldModeEventGap(benchmark::State& state) {
+// Fold modes switched from the menu with the sample open, each once the one before has settled:
+// a fixed number of columns, the window edge, none and the window edge again; or the first two only.
+void BM_WindowFoldModeEventGap(benchmark::State& state, std::vector<const char*> actions) {
     std::unique_ptr<TWindow> win;
     double longest = 0;
     kolm::bench::TProcessCpu cpu(state);
@@ -256,16 +261,27 @@ void BM_WindowFoldModeEventGap(benchmark::State& state) {
         win.reset();
         win = OpenSample();
         std::vector<std::function<void()>> steps;
-        for (const char* action : {"EditoFoldNum1", "EditFoldWindow1", "EditDontFold1", "EditFoldWindow1"})
+        for (const char* action : actions)
             steps.push_back([&win, action] { win->Form->Actions().Action(action)->trigger(); });
         cpu.Resume();
-        longest = std::max(longest, LongestEventGap(steps, [&] { return FoldSettled(*win); }));
+        longest = std::max(longest, LongestEventGap(
+                                        steps, [&] { return FoldSettled(*win); }, true));
     }
     cpu.Report();
     Report(state, *win);
     state.counters["longest_gap_ms"] = longest;
 }
-BENCHMARK(BM_WindowFoldModeEventGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowFoldModeEventGap, AllModes,
+                  std::vector<const char*>{"EditoFoldNum1", "EditFoldWindow1", "EditDontFold1",
+                                           "EditFoldWindow1"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowFoldModeEventGap, FixedAndEdge,
+                  std::vector<const char*>{"EditoFoldNum1", "EditFoldWindow1"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // A conversion of a selection of at most 65,536 bytes (in paragraph form) from the middle of the
 // sample, from the menu: full-width, which doubles every ASCII byte and re-folds what it changed.

@@ -223,10 +223,11 @@ public:
     bool AutoScrolling() const;
 
     // ---- A whole-document re-fold in slices of the event loop ----
-    // run(rows) does a slice of at least that many rows and says whether the work is done;
-    // progress() says how far it is, from 0 to 1. The work replaces any pending. Keys, the input
-    // method, the mouse and the scroll bars finish it first, as FinishFold does.
-    void RunInSlices(std::function<bool(int rows)> run, std::function<double()> progress);
+    // run(rows, show) does a slice of at least that many rows and says whether the work is done;
+    // with show the screen then shows its result. progress() says how far it is, from 0 to 1.
+    // The work replaces any pending. Keys, the input method, the mouse and the scroll bars
+    // finish it first, as FinishFold does.
+    void RunInSlices(std::function<bool(int rows, bool show)> run, std::function<double()> progress);
     bool FoldPending() const { return bool(FSliceRun); }
     // What is pending done at once, under the busy cursor, with a progress bar once it has taken
     // half a second.
@@ -438,7 +439,7 @@ private:
     bool FInBarAction = false;
     // The pending slices: the work, how far it is, the timer that runs the next slice, and the
     // rows of a slice, sized to take about 15 ms.
-    std::function<bool(int)> FSliceRun;
+    std::function<bool(int, bool)> FSliceRun;
     std::function<double()> FSliceProgress;
     QTimer* FSliceTimer = nullptr;
     int FSliceRows = 4096;

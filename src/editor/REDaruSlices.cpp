@@ -18,10 +18,11 @@ namespace kolm {
 
 namespace {
 constexpr qint64 kSliceNs = 15'000'000;
+constexpr qint64 kPieceNs = 100'000'000;
 constexpr qint64 kProgressAfterMs = 500;
 } // namespace
 
-void TREDaru::RunInSlices(std::function<bool(int)> run, std::function<double()> progress) {
+void TREDaru::RunInSlices(std::function<bool(int, bool)> run, std::function<double()> progress) {
     FSliceRun = std::move(run);
     FSliceProgress = std::move(progress);
     ++FSliceWork;
@@ -37,7 +38,7 @@ void TREDaru::RunSlice() {
     const unsigned work = FSliceWork;
     QElapsedTimer clock;
     clock.start();
-    const bool done = std::function<bool(int)>(FSliceRun)(FSliceRows);
+    const bool done = std::function<bool(int, bool)>(FSliceRun)(FSliceRows, true);
     if (!done) {
         // A slice that ran its rows tells how many fit into the time of one.
         const qint64 ns = std::max<qint64>(clock.nsecsElapsed(), 1);
@@ -58,9 +59,14 @@ void TREDaru::FinishFold() {
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QProgressDialog> bar;
+    // Pieces of about a tenth of a second: the progress bar moves, and the pieces cost little.
+    int rows = FSliceRows;
     while (FSliceRun) {
         const unsigned work = FSliceWork;
-        if (std::function<bool(int)>(FSliceRun)(FSliceRows) && work == FSliceWork) break;
+        const qint64 start = clock.nsecsElapsed();
+        if (std::function<bool(int, bool)>(FSliceRun)(rows, false) && work == FSliceWork) break;
+        const qint64 ns = std::max<qint64>(clock.nsecsElapsed() - start, 1);
+        rows = int(std::clamp<qint64>(qint64(rows) * kPieceNs / ns, 64, 1 << 22));
         if (clock.elapsed() < kProgressAfterMs) continue;
         if (!bar) {
             // Not modal: a modal bar would run the event loop with the user's input in it.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kolm::para {
 
@@ -76,15 +78,26 @@ void TRefold::Start(int wrapPos, bool record) {
     FPending = true;
 }
 
-bool TRefold::Run(int rows) {
+bool TRefold::Run(int rows, bool show) {
     if (!FPending) return true;
     const bool recording = FEd.Recording();
     FEd.SetRecording(FRecord);
     TOnExit restore([&] { FEd.SetRecording(recording); });
+    const int top = FEd.TopRow();
+    const auto view = [this] {
+        std::vector<std::string> rows;
+        for (int r = FEd.TopRow(); r < std::min(FEd.RowCount(), FEd.TopRow() + FEd.VisibleRowCount()); ++r)
+            rows.push_back(FEd.Rows(r));
+        return rows;
+    };
+    const std::vector<std::string> before = show ? view() : std::vector<std::string>();
     if (!FSweep.Run(rows)) {
+        if (!show) return false;
         FSweep.FoldAhead(FScreenLine, FEd.VisibleRowCount() - FScreenLine);
         FEd.SetTopRow(ClampTopRow(FEd, FEd.CaretPos().Y - FScreenLine));
-        FEd.RepaintAll();
+        FEd.UpdateScrollBars();
+        // Most slices fold rows far from the screen.
+        if (FEd.TopRow() != top || view() != before) FEd.RepaintAll();
         return false;
     }
     FPending = false;
@@ -94,6 +107,7 @@ bool TRefold::Run(int rows) {
     FEd.PutCaret(caret);
     FEd.SetTopRow(ClampTopRow(FEd, caret.Y - FScreenLine));
     if (!FWasEdited) FEd.SetEdited(false);
+    FEd.UpdateScrollBars();
     FEd.RepaintAll();
     return true;
 }

@@ -49,8 +49,9 @@ public:
     // view and whether the document counts as modified stay those the first one found.
     void Start(int wrapPos, bool record);
     bool Pending() const { return FPending; }
-    // A slice of at least `rows` rows; true when the re-fold is complete.
-    bool Run(int rows);
+    // A slice of at least `rows` rows, after which with show the screen's rows are folded ahead
+    // and the view is on the caret's line; true when the re-fold is complete.
+    bool Run(int rows, bool show = true);
     // How far the re-fold is, from 0 to 1.
     double Progress() const;
 

@@ -228,9 +228,9 @@ void TEditCommands::StartRefold(int wrapPos, bool record, std::function<void()> 
     FRefold.Start(wrapPos, record);
     FRefoldDone.push_back(std::move(done));
     FEditor.RunInSlices(
-        [this](int rows) {
+        [this](int rows, bool show) {
             bool complete = true; // a failed slice ends the work
-            Reported([&] { complete = FRefold.Run(rows); });
+            Reported([&] { complete = FRefold.Run(rows, show); });
             if (!complete) return false;
             for (const std::function<void()>& f : std::exchange(FRefoldDone, {}))
                 f();

@@ -69,7 +69,7 @@ bool TFoldSweep::Run(int rows) {
         FParagraph = -1;
     }
     PutBack();
-    const TUpdateLock lock(E);
+    const TUpdateLock lock(E, TUpdateLock::Quiet);
     const int from = FNext;
     FNext = FoldEngine(E).FoldFrom(F->Loop, FNext, rows);
     for (int r = from; r < std::min(FNext, E.RowCount()); ++r)

@@ -30,7 +30,7 @@ public:
     void Start();
     bool Pending() const { return FPending; }
     // The loop on, under the update lock, for whole turns until it has passed at least `rows`
-    // rows. True when the fold is complete.
+    // rows; the caller repaints. True when the fold is complete.
     bool Run(int rows);
     void Finish() { Run(INT_MAX); }
     // The row the loop has reached.

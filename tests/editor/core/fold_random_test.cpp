@@ -961,3 +961,43 @@ TEST(FoldRandom, SlicedRefoldEqualsTheWholeRefold) {
     }
     EXPECT_GT(aheads, 200);
 }
+
+// Typing that reaches the document between the slices, where the window would have finished the
+// re-fold first, at the caret or with the caret put anywhere: the typed text is kept, and the
+// fold still completes (folding again changes nothing).
+TEST(FoldRandom, TypingBetweenSlicesIsKeptAndTheFoldCompletes) {
+    for (unsigned seed = 7501; seed <= 7600; ++seed) {
+        TRandom rnd(seed);
+        TDocShape shape = RandomDoc(rnd);
+        const TRowShape end = shape.Rows.back();
+        shape.Rows.pop_back();
+        while (shape.Rows.size() < 80)
+            shape.Rows.push_back(shape.Rows[std::size_t(rnd.Int(0, int(shape.Rows.size()) - 1))]);
+        shape.Rows.push_back(end);
+        TREDaruCore ed;
+        Build(ed, shape);
+        ed.FoldAll();
+        ed.SetDefWrapPos(rnd.Int(4, 40));
+        TFoldSweep sweep(ed);
+        sweep.Start();
+        const int followed = rnd.Int(0, 40);
+        int first = 0;
+        for (int p = 0; p < followed; ++p)
+            while (!ed.EndsWithCR(first++)) {
+            }
+        sweep.Follow(first, followed, std::size_t(rnd.Int(0, 30)));
+        sweep.Run(rnd.Int(1, 10));
+        sweep.FoldAhead(5, 20);
+        if (rnd.Chance(50)) ed.SetCaretPos({rnd.Int(0, 10), rnd.Int(0, ed.RowCount() - 1)});
+        ed.InsertText("#");
+        const std::string text = ed.Text();
+        sweep.Finish();
+        const std::string where = "seed " + std::to_string(seed);
+        ASSERT_EQ(ed.Text(), text) << where;
+        ASSERT_NE(text.find('#'), std::string::npos) << where;
+        ASSERT_NO_THROW(ed.CheckInvariants()) << where;
+        const std::string rows = TextRowsOnly(ed);
+        ed.RefoldAll();
+        ASSERT_EQ(TextRowsOnly(ed), rows) << where << " complete";
+    }
+}

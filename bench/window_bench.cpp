@@ -228,8 +228,9 @@ bool FoldSettled(TWindow& win) {
 }
 
 // The window resized four times with the sample open, each resize from the event loop as the
-// window system delivers it.
-void BM_WindowResizeEventGap(benchmark::State& state) {
+// window system delivers it; the caret and the view at the start of the document, or at its end
+// (where the screen is folded ahead of the re-fold on every slice).
+void BM_WindowResizeEventGap(benchmark::State& state, bool atEnd) {
     std::unique_ptr<TWindow> win;
     double longest = 0;
     kolm::bench::TProcessCpu cpu(state);
@@ -237,6 +238,11 @@ void BM_WindowResizeEventGap(benchmark::State& state) {
         cpu.Pause();
         win.reset();
         win = OpenSample();
+        if (atEnd) {
+            TREDaruCore& ed = win->Form->Core();
+            ed.SetCaretPos({0, ed.RowCount() - 1});
+            win->Form->Editor().SetTopRow(ed.RowCount() - ed.VisibleRowCount());
+        }
         std::vector<std::function<void()>> steps;
         for (const int width : {Widths().At40, Widths().At70, Widths().At55, Widths().At70})
             steps.push_back([&win, width] { win->Form->resize(width, win->Form->height()); });
@@ -248,7 +254,14 @@ void BM_WindowResizeEventGap(benchmark::State& state) {
     Report(state, *win);
     state.counters["longest_gap_ms"] = longest;
 }
-BENCHMARK(BM_WindowResizeEventGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowResizeEventGap, AtStart, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowResizeEventGap, AtEnd, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Fold modes switched from the menu with the sample open, each once the one before has settled:
 // a fixed number of columns, the window edge, none and the window edge again; or the first two only.

@@ -15,9 +15,10 @@ namespace kolm {
 // caret and selection that RefoldAll leaves, events included. Between the slices FoldAhead folds
 // the paragraphs around the caret at once, quietly (no events, no undo), for the screen; the next
 // slice first puts them back as they were, so that the loop meets the document as RefoldAll would.
-// Nothing else may change the document while a sweep is pending: finish it first. A change made
-// all the same is kept; the sweep then starts its loop again from the first row (the result is a
-// complete fold, but no longer the same undo records as RefoldAll).
+// Nothing else may change the document while a sweep is pending: finish it first. An edit made
+// all the same where typing makes it (on the rows folded ahead, or moving the caret, the selection
+// or the number of rows) is noticed and kept, and the loop starts again from the first row: the
+// result is a complete fold, but no longer RefoldAll's undo records.
 class TFoldSweep {
 public:
     explicit TFoldSweep(TREDaruCore& ed);

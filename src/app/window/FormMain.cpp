@@ -146,7 +146,9 @@ void TFormMain::ConnectEditor() {
     // These run for every row a re-fold rewrites: they touch the widgets only on a change.
     ed.OnChange = [this] {
         FCmds->NoteChange();
-        SetModifiedPanel(true);
+        // A re-fold in slices shows on the screen as it goes, and it is no edit: the panel is left
+        // as the resize rule sets it when the re-fold is done.
+        if (!FEditor->FoldPending()) SetModifiedPanel(true);
         SetJumpEnabled(true);
         CommandActivate();
     };

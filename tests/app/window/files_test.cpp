@@ -516,7 +516,7 @@ TEST_F(FilesTest, FoldModesSwitchFromTheMenu) {
 // the rows, records, caret, view and undo records are those of the same re-fold finished at once.
 TEST_F(FilesTest, AResizeRefoldsInSlicesAsItWouldAtOnce) {
     std::string text;
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 8000; ++i)
         text += Sjis("吾輩は猫である。名前はまだ無い。") + std::to_string(i) +
                 Sjis("どこで生れたかとんと見当がつかぬ。") + "\r\n";
     const QString a = MakeFile("a.txt", text);
@@ -570,6 +570,17 @@ TEST_F(FilesTest, AResizeRefoldsInSlicesAsItWouldAtOnce) {
     const std::string sliced = run(false);
     const std::string atOnce = run(true);
     EXPECT_TRUE(sliced == atOnce);
+
+    // Unmodified, the document shows no change while the re-fold is under way, nor after it.
+    TFormMain& f = Make({a});
+    f.Editor().setFixedSize(300, 300);
+    EXPECT_TRUE(f.Editor().FoldPending());
+    EXPECT_EQ(f.Panels().Text(1), QString());
+    while (f.Editor().FoldPending())
+        QApplication::processEvents();
+    EXPECT_EQ(f.Panels().Text(1), QString());
+    EXPECT_FALSE(f.Editor().Edited());
+    EXPECT_FALSE(f.Core().CanUndo());
 }
 
 } // namespace

@@ -36,13 +36,17 @@ void TREDaru::RunInSlices(std::function<bool(int, bool)> run, std::function<doub
 void TREDaru::RunSlice() {
     if (!FSliceRun || FFinishing) return;
     const unsigned work = FSliceWork;
+    const std::function<bool(int, bool)> run = FSliceRun;
     QElapsedTimer clock;
     clock.start();
-    const bool done = std::function<bool(int, bool)>(FSliceRun)(FSliceRows, true);
-    if (!done) {
-        // A slice that ran its rows tells how many fit into the time of one.
+    bool done = run(FSliceRows, false);
+    if (!done && work == FSliceWork) {
+        // A slice that ran its rows tells how many fit into the time of one. The screen's part
+        // (one more turn of the work, then the screen's rows) is not counted: far from where the
+        // work is, it can cost as much as a slice, which would leave the slices no rows.
         const qint64 ns = std::max<qint64>(clock.nsecsElapsed(), 1);
         FSliceRows = int(std::clamp<qint64>(qint64(FSliceRows) * kSliceNs / ns, 64, 1 << 20));
+        done = run(1, true);
     }
     if (done && work == FSliceWork) {
         FSliceRun = nullptr;

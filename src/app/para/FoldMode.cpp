@@ -71,6 +71,7 @@ void TRefold::Start(int wrapPos, bool record) {
         FScreenLine = std::clamp(FEd.CaretPos().Y - FEd.TopRow(), 0, FEd.VisibleRowCount() - 1);
     }
     FRecord = record;
+    FShownTop = -1;
     // Row records hold the width in 16 bits.
     FEd.SetDefWrapPos(std::clamp(wrapPos, 1, int(INT16_MAX)));
     FSweep.Start();
@@ -83,21 +84,20 @@ bool TRefold::Run(int rows, bool show) {
     const bool recording = FEd.Recording();
     FEd.SetRecording(FRecord);
     TOnExit restore([&] { FEd.SetRecording(recording); });
-    const int top = FEd.TopRow();
-    const auto view = [this] {
-        std::vector<std::string> rows;
-        for (int r = FEd.TopRow(); r < std::min(FEd.RowCount(), FEd.TopRow() + FEd.VisibleRowCount()); ++r)
-            rows.push_back(FEd.Rows(r));
-        return rows;
-    };
-    const std::vector<std::string> before = show ? view() : std::vector<std::string>();
     if (!FSweep.Run(rows)) {
         if (!show) return false;
         FSweep.FoldAhead(FScreenLine, FEd.VisibleRowCount() - FScreenLine);
         FEd.SetTopRow(ClampTopRow(FEd, FEd.CaretPos().Y - FScreenLine));
         FEd.UpdateScrollBars();
-        // Most slices fold rows far from the screen.
-        if (FEd.TopRow() != top || view() != before) FEd.RepaintAll();
+        // Most slices fold rows far from the screen, which then shows what it showed.
+        std::vector<std::string> view;
+        for (int r = FEd.TopRow(); r < std::min(FEd.RowCount(), FEd.TopRow() + FEd.VisibleRowCount()); ++r)
+            view.push_back(FEd.Rows(r));
+        if (FEd.TopRow() != FShownTop || view != FShownRows) {
+            FEd.RepaintAll();
+            FShownTop = FEd.TopRow();
+            FShownRows = std::move(view);
+        }
         return false;
     }
     FPending = false;

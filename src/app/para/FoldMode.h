@@ -7,6 +7,9 @@
 #include <editor/core/FoldSweep.h>
 #include <editor/core/REDaruCore.h>
 
+#include <string>
+#include <vector>
+
 namespace kolm::para {
 
 // Fold mode 0: aoAutoFormat off, every folded paragraph joined into one row, the caret to the
@@ -64,6 +67,9 @@ private:
     bool FWasEdited = false;
     TParagraphPos FAt;
     int FScreenLine = 0;
+    // The view as the last slice left it on the screen.
+    int FShownTop = -1;
+    std::vector<std::string> FShownRows;
 };
 
 // What the fold column of mode 1 is computed from.

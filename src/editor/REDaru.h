@@ -224,7 +224,8 @@ public:
 
     // ---- A whole-document re-fold in slices of the event loop ----
     // run(rows, show) does a slice of at least that many rows and says whether the work is done;
-    // with show the screen then shows its result. progress() says how far it is, from 0 to 1.
+    // with show the screen then shows its result, with no rows it only undoes what the screen
+    // shows ahead of the work. progress() says how far it is, from 0 to 1.
     // The work replaces any pending. Keys, the input method, the mouse and the scroll bars
     // finish it first, as FinishFold does.
     void RunInSlices(std::function<bool(int rows, bool show)> run, std::function<double()> progress);

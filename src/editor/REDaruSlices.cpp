@@ -37,13 +37,15 @@ void TREDaru::RunSlice() {
     if (!FSliceRun || FFinishing) return;
     const unsigned work = FSliceWork;
     const std::function<bool(int, bool)> run = FSliceRun;
+    // The screen's part (putting back what it showed, then one more turn of the work and the
+    // screen's rows again) is not timed: far from where the work is, it can cost as much as a
+    // slice, and counting it would leave the slices hardly any rows.
+    bool done = run(0, false);
     QElapsedTimer clock;
     clock.start();
-    bool done = run(FSliceRows, false);
+    if (!done) done = run(FSliceRows, false);
     if (!done && work == FSliceWork) {
-        // A slice that ran its rows tells how many fit into the time of one. The screen's part
-        // (one more turn of the work, then the screen's rows) is not counted: far from where the
-        // work is, it can cost as much as a slice, which would leave the slices no rows.
+        // A slice that ran its rows tells how many fit into the time of one.
         const qint64 ns = std::max<qint64>(clock.nsecsElapsed(), 1);
         FSliceRows = int(std::clamp<qint64>(qint64(FSliceRows) * kSliceNs / ns, 64, 1 << 20));
         done = run(1, true);

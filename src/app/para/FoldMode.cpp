@@ -81,6 +81,10 @@ void TRefold::Start(int wrapPos, bool record) {
 
 bool TRefold::Run(int rows, bool show) {
     if (!FPending) return true;
+    if (rows == 0 && FSweep.Pending()) {
+        FSweep.PutBack();
+        return false;
+    }
     const bool recording = FEd.Recording();
     FEd.SetRecording(FRecord);
     TOnExit restore([&] { FEd.SetRecording(recording); });

@@ -53,7 +53,8 @@ public:
     void Start(int wrapPos, bool record);
     bool Pending() const { return FPending; }
     // A slice of at least `rows` rows, after which with show the screen's rows are folded ahead
-    // and the view is on the caret's line; true when the re-fold is complete.
+    // and the view is on the caret's line; true when the re-fold is complete. With no rows, while
+    // rows are left, it only puts back the rows folded ahead.
     bool Run(int rows, bool show = true);
     // How far the re-fold is, from 0 to 1.
     double Progress() const;

@@ -228,6 +228,12 @@ void TFoldSweep::PutBack() {
     E.FBlkAttr = s.Blk;
     E.FMaxRowLength = s.MaxRowLength;
     E.FDirtyFrom = s.DirtyFrom;
+    // The row store's gap back where the loop works (a row in and out there), so that moving it
+    // across the document falls to this call and not to the next slice.
+    if (FFirst > FNext && FNext < E.RowCount()) {
+        E.RawInsert(FNext, std::string(), TRowAttr());
+        E.RawRemove(FNext);
+    }
 }
 
 } // namespace kolm

@@ -2,8 +2,8 @@
 // window's own handlers, its open command, its resize path and its menu commands. Opening with
 // folding at 70 columns, re-folding to 40 by resizing the window (recorded, after a typed
 // character), the fold-mode switch, the paragraph commands, the longest stall of the event loop
-// while the window is resized, the character conversions, and the memory of the window, of a
-// whole-document conversion and of the formatter.
+// while the window is resized and while the fold mode is switched, the character conversions, and the memory
+// of the window, of a whole-document conversion and of the formatter.
 #include <app/paraui/EditCommands.h>
 #include <app/window/FormMain.h>
 
@@ -31,9 +31,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,7 @@ void BM_WindowRefold70To40Recorded(benchmark::State& state) {
         QApplication::processEvents();
         cpu.Resume();
         win->ResizeTo(Widths().At40);
+        win->Form->Editor().FinishFold();
         cpu.Pause();
         records = double(win->Form->Core().UndoBuff().Pos());
         cpu.Resume();
@@ -154,6 +157,7 @@ void BM_WindowFoldModeNoneAndBack(benchmark::State& state) {
         cpu.Resume();
         win->Trigger("EditDontFold1");
         win->Trigger("EditFoldWindow1");
+        win->Form->Editor().FinishFold();
     }
     cpu.Report();
     Report(state, *win);
@@ -187,9 +191,46 @@ BENCHMARK_CAPTURE(BM_WindowParagraphCommand, UpsideDown, "UpsideDown")
     ->UseRealTime()
     ->Iterations(1);
 
+// The longest time between the ticks of a 10 ms timer while the steps run from the event loop,
+// 200 ms apart (with settled, each only once the window has no work left, which done says), and
+// then until the window has no work left, in ms.
+double LongestEventGap(const std::vector<std::function<void()>>& steps, const std::function<bool()>& done,
+                       bool settled) {
+    QEventLoop loop;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 gap = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        gap = std::max(gap, now - last);
+        last = now;
+    });
+    std::size_t next = 0;
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        if (next < steps.size() && (!settled || done()))
+            steps[next++]();
+        else if (next == steps.size() && done())
+            loop.quit();
+    });
+    clock.start();
+    tick.start(10);
+    step.start(200);
+    loop.exec();
+    return double(gap) / 1e6;
+}
+
+// Nothing of a re-fold is left to run in slices of the event loop.
+bool FoldSettled(TWindow& win) {
+    return !win.Form->Editor().FoldPending();
+}
+
 // The window resized four times with the sample open, each resize from the event loop as the
-// window system delivers it; a 10 ms timer notes the longest time between its ticks.
-void BM_WindowResizeEventGap(benchmark::State& state) {
+// window system delivers it; the caret and the view at the start of the document, or at its end
+// (where the screen is folded ahead of the re-fold on every slice).
+void BM_WindowResizeEventGap(benchmark::State& state, bool atEnd) {
     std::unique_ptr<TWindow> win;
     double longest = 0;
     kolm::bench::TProcessCpu cpu(state);
@@ -197,41 +238,63 @@ void BM_WindowResizeEventGap(benchmark::State& state) {
         cpu.Pause();
         win.reset();
         win = OpenSample();
-        const int widths[] = {Widths().At40, Widths().At70, Widths().At55, Widths().At70};
-        QEventLoop loop;
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 gap = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            gap = std::max(gap, now - last);
-            last = now;
-        });
-        std::size_t next = 0;
-        QTimer step;
-        QObject::connect(&step, &QTimer::timeout, [&] {
-            if (next == std::size(widths)) {
-                loop.quit();
-                return;
-            }
-            win->Form->resize(widths[next++], win->Form->height());
-        });
+        if (atEnd) {
+            TREDaruCore& ed = win->Form->Core();
+            ed.SetCaretPos({0, ed.RowCount() - 1});
+            win->Form->Editor().SetTopRow(ed.RowCount() - ed.VisibleRowCount());
+        }
+        std::vector<std::function<void()>> steps;
+        for (const int width : {Widths().At40, Widths().At70, Widths().At55, Widths().At70})
+            steps.push_back([&win, width] { win->Form->resize(width, win->Form->height()); });
         cpu.Resume();
-        clock.start();
-        tick.start(10);
-        step.start(200);
-        loop.exec();
-        tick.stop();
-        step.stop();
-        longest = std::max(longest, double(gap) / 1e6);
+        longest = std::max(longest, LongestEventGap(
+                                        steps, [&] { return FoldSettled(*win); }, false));
     }
     cpu.Report();
     Report(state, *win);
     state.counters["longest_gap_ms"] = longest;
 }
-BENCHMARK(BM_WindowResizeEventGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowResizeEventGap, AtStart, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowResizeEventGap, AtEnd, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// Fold modes switched from the menu with the sample open, each once the one before has settled:
+// a fixed number of columns, the window edge, none and the window edge again; or the first two only.
+void BM_WindowFoldModeEventGap(benchmark::State& state, std::vector<const char*> actions) {
+    std::unique_ptr<TWindow> win;
+    double longest = 0;
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = OpenSample();
+        std::vector<std::function<void()>> steps;
+        for (const char* action : actions)
+            steps.push_back([&win, action] { win->Form->Actions().Action(action)->trigger(); });
+        cpu.Resume();
+        longest = std::max(longest, LongestEventGap(
+                                        steps, [&] { return FoldSettled(*win); }, true));
+    }
+    cpu.Report();
+    Report(state, *win);
+    state.counters["longest_gap_ms"] = longest;
+}
+BENCHMARK_CAPTURE(BM_WindowFoldModeEventGap, AllModes,
+                  std::vector<const char*>{"EditoFoldNum1", "EditFoldWindow1", "EditDontFold1",
+                                           "EditFoldWindow1"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowFoldModeEventGap, FixedAndEdge,
+                  std::vector<const char*>{"EditoFoldNum1", "EditFoldWindow1"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // A conversion of a selection of at most 65,536 bytes (in paragraph form) from the middle of the
 // sample, from the menu: full-width, which doubles every ASCII byte and re-folds what it changed.

@@ -77,6 +77,9 @@ TREDaru::TREDaru(QWidget* parent) : QWidget(parent), FDepSet(0x10000, false) {
     FAutoScroll = new QTimer(this);
     FAutoScroll->setInterval(40);
     connect(FAutoScroll, &QTimer::timeout, this, [this] { AutoScrollStep(); });
+    FSliceTimer = new QTimer(this);
+    FSliceTimer->setInterval(0);
+    connect(FSliceTimer, &QTimer::timeout, this, [this] { RunSlice(); });
 
     FDependenceChar = DefaultDependenceChar();
     RebuildDependence();

@@ -222,6 +222,18 @@ public:
     void AutoScrollStep();
     bool AutoScrolling() const;
 
+    // ---- A whole-document re-fold in slices of the event loop ----
+    // run(rows, show) does a slice of at least that many rows and says whether the work is done;
+    // with show the screen then shows its result, with no rows it only undoes what the screen
+    // shows ahead of the work. progress() says how far it is, from 0 to 1.
+    // The work replaces any pending. Keys, the input method, the mouse and the scroll bars
+    // finish it first, as FinishFold does.
+    void RunInSlices(std::function<bool(int rows, bool show)> run, std::function<double()> progress);
+    bool FoldPending() const { return bool(FSliceRun); }
+    // What is pending done at once, under the busy cursor, with a progress bar once it has taken
+    // half a second.
+    void FinishFold();
+
     // ---- Painting ----
     // Paints the part of the view inside region onto any painter (the widget, an image).
     void PaintTo(QPainter& p, const QRegion& region);
@@ -426,6 +438,15 @@ private:
     QScrollBar* FHBar = nullptr;
     bool FSettingBars = false;
     bool FInBarAction = false;
+    // The pending slices: the work, how far it is, the timer that runs the next slice, and the
+    // rows of a slice, sized to take about 15 ms.
+    std::function<bool(int, bool)> FSliceRun;
+    std::function<double()> FSliceProgress;
+    QTimer* FSliceTimer = nullptr;
+    int FSliceRows = 4096;
+    unsigned FSliceWork = 0; // counts the work given, so a slice can tell it was replaced
+    bool FFinishing = false;
+    void RunSlice();
     int FWheelRemainder = 0;
 };
 

@@ -118,6 +118,18 @@ void TREDaru::UpdateCaret() {
 // ---- Events ----
 
 bool TREDaru::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        // Input acts on the document as it is: a re-fold in slices is finished first.
+        FinishFold();
+        break;
+    default:
+        break;
+    }
     // Tab and Shift+Tab are characters of the document, never focus moves.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

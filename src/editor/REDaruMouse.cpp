@@ -444,6 +444,7 @@ void TREDaru::BarAction(bool vertical, int action) {
 
 bool TREDaru::eventFilter(QObject* watched, QEvent* e) {
     if (watched == FVBar || watched == FHBar) {
+        if (e->type() == QEvent::MouseButtonPress) FinishFold();
         if (e->type() == QEvent::MouseButtonRelease && watched == FVBar)
             QTimer::singleShot(0, this, [this] { VScroll(sbEndScroll); });
         if (e->type() == QEvent::Wheel) {

@@ -3,18 +3,16 @@
 #include "FoldMode.h"
 #include "ParaFrame.h"
 
+#include <editor/core/Scoped.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kolm::para {
 
 namespace {
-
-// A caret position that survives re-folding: a byte offset in a paragraph.
-struct TParagraphPos {
-    int Paragraph = 0;
-    std::size_t Offset = 0;
-};
 
 TParagraphPos CaretParagraphPos(const TREDaruCore& ed) {
     const TPoint caret = ed.ClampPos(ed.CaretPos());
@@ -22,6 +20,7 @@ TParagraphPos CaretParagraphPos(const TREDaruCore& ed) {
     while (first > 0 && !ed.EndsWithCR(first - 1))
         --first;
     TParagraphPos p;
+    p.FirstRow = first;
     p.Paragraph = ParagraphIndexOfRow(ed, first);
     for (int r = first; r < caret.Y; ++r)
         p.Offset += ed.Rows(r).size();
@@ -65,29 +64,82 @@ void DontFold(TREDaruCore& ed, IParaUi& ui) {
     ui.SetScrollBars(TScrollBars::Both);
 }
 
-void RefoldAt(TREDaruCore& ed, IParaUi& ui, int wrapPos) {
-    TBusyGuard busy(ui);
-    const bool wasEdited = ed.Edited();
-    TUpdateLock lock(ed);
-    const TParagraphPos at = CaretParagraphPos(ed);
-    const int screenLine = std::clamp(ed.CaretPos().Y - ed.TopRow(), 0, ed.VisibleRowCount() - 1);
-    // Row records hold the width in 16 bits.
-    ed.SetDefWrapPos(std::clamp(wrapPos, 1, int(INT16_MAX)));
-    {
-        TNoScrollBars noBars(ui);
-        ed.RefoldAll();
+void TRefold::Start(int wrapPos, bool record) {
+    if (!FPending) {
+        FWasEdited = FEd.Edited();
+        FAt = CaretParagraphPos(FEd);
+        FScreenLine = std::clamp(FEd.CaretPos().Y - FEd.TopRow(), 0, FEd.VisibleRowCount() - 1);
     }
+    FRecord = record;
+    FShownTop = -1;
+    // Row records hold the width in 16 bits.
+    FEd.SetDefWrapPos(std::clamp(wrapPos, 1, int(INT16_MAX)));
+    FSweep.Start();
+    if (!FPending) FSweep.Follow(FAt.FirstRow, FAt.Paragraph, FAt.Offset);
+    FPending = true;
+}
+
+bool TRefold::Run(int rows, bool show) {
+    if (!FPending) return true;
+    if (rows == 0 && FSweep.Pending()) {
+        FSweep.PutBack();
+        return false;
+    }
+    const bool recording = FEd.Recording();
+    FEd.SetRecording(FRecord);
+    TOnExit restore([&] { FEd.SetRecording(recording); });
+    if (!FSweep.Run(rows)) {
+        if (!show) return false;
+        FSweep.FoldAhead(FScreenLine, FEd.VisibleRowCount() - FScreenLine);
+        FEd.SetTopRow(ClampTopRow(FEd, FEd.CaretPos().Y - FScreenLine));
+        FEd.UpdateScrollBars();
+        // Most slices fold rows far from the screen, which then shows what it showed.
+        std::vector<std::string> view;
+        for (int r = FEd.TopRow(); r < std::min(FEd.RowCount(), FEd.TopRow() + FEd.VisibleRowCount()); ++r)
+            view.push_back(FEd.Rows(r));
+        if (FEd.TopRow() != FShownTop || view != FShownRows) {
+            FEd.RepaintAll();
+            FShownTop = FEd.TopRow();
+            FShownRows = std::move(view);
+        }
+        return false;
+    }
+    FPending = false;
     // The caret stays on its character, so a selection is no further from it than before (a
     // window resize refolds too, and must not take the selection away).
-    const TPoint caret = CaretOfParagraphPos(ed, at);
-    ed.PutCaret(caret);
-    ed.SetTopRow(ClampTopRow(ed, caret.Y - screenLine));
-    if (!wasEdited) ed.SetEdited(false);
+    const TPoint caret = CaretOfParagraphPos(FEd, FAt);
+    FEd.PutCaret(caret);
+    FEd.SetTopRow(ClampTopRow(FEd, caret.Y - FScreenLine));
+    if (!FWasEdited) FEd.SetEdited(false);
+    FEd.UpdateScrollBars();
+    FEd.RepaintAll();
+    return true;
+}
+
+double TRefold::Progress() const {
+    if (!FPending) return 1;
+    return std::clamp(double(FSweep.Position()) / std::max(FEd.RowCount(), 1), 0.0, 1.0);
+}
+
+void RefoldAt(TREDaruCore& ed, IParaUi& ui, int wrapPos) {
+    TBusyGuard busy(ui);
+    TUpdateLock lock(ed);
+    TRefold refold(ed);
+    refold.Start(wrapPos, ed.Recording());
+    {
+        TNoScrollBars noBars(ui);
+        refold.FSweep.Finish();
+    }
+    refold.Run(0);
+}
+
+void BeginFoldAt(TREDaruCore& ed, IParaUi& ui, int mode) {
+    ed.SetOptions(ed.Options() | aoAutoFormat);
+    ui.SetScrollBars(mode == 1 ? TScrollBars::Vertical : TScrollBars::Both);
 }
 
 void FoldAt(TREDaruCore& ed, IParaUi& ui, int mode, int wrapPos) {
-    ed.SetOptions(ed.Options() | aoAutoFormat);
-    ui.SetScrollBars(mode == 1 ? TScrollBars::Vertical : TScrollBars::Both);
+    BeginFoldAt(ed, ui, mode);
     RefoldAt(ed, ui, wrapPos);
 }
 

@@ -4,7 +4,11 @@
 
 #include "ParaUi.h"
 
+#include <editor/core/FoldSweep.h>
 #include <editor/core/REDaruCore.h>
+
+#include <string>
+#include <vector>
 
 namespace kolm::para {
 
@@ -12,9 +16,11 @@ namespace kolm::para {
 // start of its paragraph, which comes to the top of the view; both scroll bars.
 void DontFold(TREDaruCore& ed, IParaUi& ui);
 
-// Fold modes 1 and 2: aoAutoFormat on, the mode's scroll bars (vertical only for 1, both for 2),
-// then RefoldAt(wrapPos). For mode 1 the window computes wrapPos with WindowFoldColumn.
+// Fold modes 1 and 2: BeginFoldAt, then RefoldAt(wrapPos). For mode 1 the window computes
+// wrapPos with WindowFoldColumn.
 void FoldAt(TREDaruCore& ed, IParaUi& ui, int mode, int wrapPos);
+// Their first part: aoAutoFormat on, the mode's scroll bars (vertical only for 1, both for 2).
+void BeginFoldAt(TREDaruCore& ed, IParaUi& ui, int mode);
 
 // Switches to a fold mode: DontFold for 0, FoldAt otherwise.
 void SwitchFoldMode(TREDaruCore& ed, IParaUi& ui, int mode, int wrapPos);
@@ -23,7 +29,49 @@ void SwitchFoldMode(TREDaruCore& ed, IParaUi& ui, int mode, int wrapPos);
 // the same character of its paragraph and on the same line of the view. Re-folding never counts
 // as a change: an unmodified document stays unmodified (the window then empties its "modified"
 // panel and disables the jump to the last edit, as after every resize).
+// It is TRefold run to its end at once.
 void RefoldAt(TREDaruCore& ed, IParaUi& ui, int wrapPos);
+
+// A caret position that survives re-folding: a byte offset in a paragraph.
+struct TParagraphPos {
+    int Paragraph = 0;
+    std::size_t Offset = 0;
+    int FirstRow = 0; // where the paragraph started when the position was taken
+};
+
+// RefoldAt in slices, for a window that keeps answering while a large document re-folds. Between
+// the slices the rows on the screen show the new fold, with the caret on its character and on its
+// line of the view; the rest of the document follows. After the last slice the document, its undo
+// records, the caret and the view are those RefoldAt leaves. Nothing else may change the document
+// between the slices (see TFoldSweep).
+class TRefold {
+public:
+    explicit TRefold(TREDaruCore& ed) : FEd(ed), FSweep(ed) {}
+    // The re-fold at wrapPos from its first slice on, with undo records or without. One under way
+    // is taken over: its loop starts again at the new width, and the caret's place, its line in the
+    // view and whether the document counts as modified stay those the first one found.
+    void Start(int wrapPos, bool record);
+    bool Pending() const { return FPending; }
+    // A slice of at least `rows` rows, after which with show the screen's rows are folded ahead
+    // and the view is on the caret's line; true when the re-fold is complete. With no rows, while
+    // rows are left, it only puts back the rows folded ahead.
+    bool Run(int rows, bool show = true);
+    // How far the re-fold is, from 0 to 1.
+    double Progress() const;
+
+private:
+    friend void RefoldAt(TREDaruCore& ed, IParaUi& ui, int wrapPos);
+    TREDaruCore& FEd;
+    TFoldSweep FSweep;
+    bool FPending = false;
+    bool FRecord = true;
+    bool FWasEdited = false;
+    TParagraphPos FAt;
+    int FScreenLine = 0;
+    // The view as the last slice left it on the screen.
+    int FShownTop = -1;
+    std::vector<std::string> FShownRows;
+};
 
 // What the fold column of mode 1 is computed from.
 struct TFoldGeometry {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace kolm::paraui {
 
@@ -34,7 +35,7 @@ para::TFoldGeometry FoldGeometryOf(const TREDaru& editor) {
 }
 
 TEditCommands::TEditCommands(TREDaru& editor, IMessageBoxes& boxes, QWidget* dialogParent, QObject* parent)
-    : QObject(parent), FEditor(editor), FUi(editor, boxes, dialogParent) {}
+    : QObject(parent), FEditor(editor), FUi(editor, boxes, dialogParent), FRefold(editor.Core()) {}
 
 TEditCommands::~TEditCommands() = default;
 
@@ -44,6 +45,13 @@ int TEditCommands::WindowEdgeColumn() const {
 }
 
 template <class F> void TEditCommands::Guarded(F&& work) {
+    Reported([&] {
+        FEditor.FinishFold(); // the commands work on the whole document as it is
+        work();
+    });
+}
+
+template <class F> void TEditCommands::Reported(F&& work) {
     try {
         work();
     } catch (const std::exception& e) {
@@ -216,6 +224,21 @@ void TEditCommands::EditDontFold1() {
     });
 }
 
+void TEditCommands::StartRefold(int wrapPos, bool record, std::function<void()> done) {
+    FRefold.Start(wrapPos, record);
+    FRefoldDone.push_back(std::move(done));
+    FEditor.RunInSlices(
+        [this](int rows, bool show) {
+            bool complete = true; // a failed slice ends the work
+            Reported([&] { complete = FRefold.Run(rows, show); });
+            if (!complete) return false;
+            for (const std::function<void()>& f : std::exchange(FRefoldDone, {}))
+                f();
+            return true;
+        },
+        [this] { return FRefold.Progress(); });
+}
+
 void TEditCommands::Refold(int mode) {
     FFoldMode = mode;
     emit FoldModeChanged(mode);
@@ -223,12 +246,14 @@ void TEditCommands::Refold(int mode) {
     const bool wasEdited = ed.Edited();
     // The scroll bars first: the window-edge column depends on whether a vertical bar is shown.
     FUi.SetScrollBars(mode == 1 ? para::TScrollBars::Vertical : para::TScrollBars::Both);
-    para::FoldAt(ed, FUi, mode, mode == 1 ? WindowEdgeColumn() : FWrapPos);
-    FEditor.RepaintAll();
-    if (!wasEdited) {
-        emit ModifiedCleared();
-        emit JumpToLastEditDisabled();
-    }
+    para::BeginFoldAt(ed, FUi, mode);
+    StartRefold(mode == 1 ? WindowEdgeColumn() : FWrapPos, ed.Recording(), [this, wasEdited] {
+        FEditor.RepaintAll();
+        if (!wasEdited) {
+            emit ModifiedCleared();
+            emit JumpToLastEditDisabled();
+        }
+    });
 }
 
 void TEditCommands::EditFoldWindow1() {

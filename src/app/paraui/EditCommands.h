@@ -51,6 +51,10 @@ public:
     std::function<int()> FoldColumn;
     int WindowEdgeColumn() const;
 
+    // The resize rule's re-fold at wrapPos in slices of the event loop (para::TRefold, recorded or
+    // not); done runs once it is complete. A re-fold under way is taken over, and its done runs too.
+    void StartRefold(int wrapPos, bool record, std::function<void()> done);
+
     // The window's OnChange handler calls this: the caret is the last edit position.
     void NoteChange() { FLastEditPos = FEditor.Core().CaretPos(); }
     TPoint LastEditPos() const { return FLastEditPos; }
@@ -110,12 +114,16 @@ signals:
     void CommandFailed(const QString& what);
 
 private:
-    // Runs a command; an exception reaches the user through CommandFailed instead of the event loop.
+    // Runs a command on the whole document, a re-fold under way finished first; an exception
+    // reaches the user through CommandFailed (Reported) instead of the event loop.
     template <class F> void Guarded(F&& work);
+    template <class F> void Reported(F&& work);
     void Refold(int mode);
 
     TREDaru& FEditor;
     TParaUiQt FUi;
+    para::TRefold FRefold;
+    std::vector<std::function<void()>> FRefoldDone;
     int FFoldMode = 1;
     int FWrapPos = 70;
     std::string FQuoteStr = ">";

@@ -101,6 +101,8 @@ bool TFormMain::SameFileAsShown(const QByteArray& file) const {
 // ---- The document load steps ----
 
 void TFormMain::LoadDocument(const QByteArray& file) {
+    // A re-fold under way ends on the document it began with (an unreadable file keeps it).
+    FEditor->FinishFold();
     // 1. Hourglass and update lock, released on every path.
     TBusyCursor busy(true);
     TUpdateLock lock(Core());

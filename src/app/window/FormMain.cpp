@@ -81,6 +81,10 @@ void TFormMain::FormCreate() {
     setCentralWidget(FEditor);
     FEditor->installEventFilter(this);
     FActions = std::make_unique<TActionTable>(this, menuBar());
+    // Every command acts on the whole document as it is: a re-fold in slices is finished first
+    // (connected before the commands themselves, so it runs before them).
+    for (QAction* a : findChildren<QAction*>())
+        connect(a, &QAction::triggered, FEditor, &TREDaru::FinishFold);
     FToolBar = addToolBar(QStringLiteral("ToolBar1"));
     FToolBar->setObjectName(QStringLiteral("ToolBar1"));
     FToolBar->setMovable(false);
@@ -147,7 +151,9 @@ void TFormMain::ConnectEditor() {
     // These run for every row a re-fold rewrites: they touch the widgets only on a change.
     ed.OnChange = [this] {
         FCmds->NoteChange();
-        SetModifiedPanel(true);
+        // A re-fold in slices shows on the screen as it goes, and it is no edit: the panel is left
+        // as the resize rule sets it when the re-fold is done.
+        if (!FEditor->FoldPending()) SetModifiedPanel(true);
         SetJumpEnabled(true);
         CommandActivate();
     };
@@ -286,27 +292,22 @@ bool TFormMain::AllRowsFoldAt(int column) {
 void TFormMain::FormResize() {
     if (FDestroying || !FEditor || !FCmds)
         return;
-    TREDaru& ed = *FEditor;
-    const bool modified = ed.Edited();
-    if (FFoldMode != 0) {
-        // With nothing to undo or redo the re-fold needs no records (they would hold the whole
-        // document twice). After edits it is recorded, so that undo finds the rows its records name.
-        const bool recording = Core().Recording();
-        if (!Core().CanUndo() && !Core().CanRedo())
-            Core().SetRecording(false);
-        try {
-            para::RefoldAt(Core(), FCmds->Ui(), FoldColumn());
-        } catch (...) {
-            Core().SetRecording(recording);
-            throw;
+    const bool modified = FEditor->Edited();
+    const auto done = [this, modified] {
+        if (!modified) {
+            FEditor->SetEdited(false);
+            SetModifiedPanel(false);
+            SetJumpEnabled(false);
         }
-        Core().SetRecording(recording);
+    };
+    if (FFoldMode == 0) {
+        done();
+        return;
     }
-    if (!modified) {
-        ed.SetEdited(false);
-        SetModifiedPanel(false);
-        SetJumpEnabled(false);
-    }
+    // With nothing to undo or redo the re-fold needs no records (they would hold the whole
+    // document twice). After edits it is recorded, so that undo finds the rows its records name.
+    const bool record = Core().Recording() && (Core().CanUndo() || Core().CanRedo());
+    FCmds->StartRefold(FoldColumn(), record, done);
 }
 
 void TFormMain::AppActivate() {

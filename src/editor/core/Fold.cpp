@@ -907,7 +907,7 @@ void FoldEngine::Walk(int start, Tracker* tr) {
             o = Step(j, changed, next, dep);
             if (dep >= 0) Settle(j, o == Outcome::Stop ? StableStop : StableNext, dep);
         }
-        if (o == Outcome::Stop) break;
+        if (o == Outcome::Stop || (StopAtParagraphEnd && next > j && E.EndsWithCR(next - 1))) break;
         j = next;
     }
     FTracker = nullptr;
@@ -930,11 +930,18 @@ int FoldEngine::Sweep(Tracker& tr, int i) {
 void FoldEngine::FoldAll() {
     Tracker tr;
     tr.Reset(E.RowCount());
-    for (int i = 0; i < E.RowCount(); ++i) {
+    FoldFrom(tr, 0, INT_MAX);
+}
+
+int FoldEngine::FoldFrom(Tracker& tr, int i, int rows) {
+    const int end = i > INT_MAX - rows ? INT_MAX : i + rows;
+    for (; i < E.RowCount(); ++i) {
         if (tr.Size() != E.RowCount())
             tr.Reset(E.RowCount()); // an event handler changed rows behind the engine's back
         i = Sweep(tr, i);
+        if (i + 1 >= end) return i + 1;
     }
+    return i;
 }
 
 // ---- The core's entry points ----

@@ -87,6 +87,9 @@ public:
     void FoldRow(int index);
     // FoldRow for every index, remembering stable pairs of rows between the calls.
     void FoldAll();
+    // That loop from row i, with what tr remembers of the rows, for whole turns until it has
+    // passed at least `rows` rows. Returns the row it goes on at; RowCount() or more when done.
+    int FoldFrom(Tracker& tr, int i, int rows);
     // One turn of that loop at row i: the walk from i, then a jump over the rows up to a stable
     // paragraph end. Returns the last row index the turn covered.
     int Sweep(Tracker& tr, int i);
@@ -96,6 +99,9 @@ public:
     // Whether a walk may keep rows it joins in the store for a while (see Run); not when a
     // handler is told of each removed row, which it then learns at the join.
     bool HoldJoined = true;
+    // Whether a walk without a tracker ends once it has passed a paragraph end, to fold some
+    // paragraphs and no others; otherwise it may go on through the rows after, folding them.
+    bool StopAtParagraphEnd = false;
 
 private:
     enum class Outcome { Stop, Next };

@@ -369,6 +369,7 @@ private:
     void MoveAttrsUp(int i, int lenBefore, int k);
     void FoldRowLiteral(int index);
     friend class FoldEngine;
+    friend class TFoldSweep;
     friend class TUndoGroup;
     // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
     // paste), and the caret position of a byte offset counted from the start of a row.

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <system_error>
 
 using namespace kolm;
@@ -508,6 +509,78 @@ TEST_F(FilesTest, FoldModesSwitchFromTheMenu) {
     EXPECT_EQ(f.FoldMode(), 1);
     EXPECT_GT(f.Core().RowCount(), 2);
     EXPECT_EQ(f.Editor().ScrollBars(), ssVertical);
+}
+
+// A resize of a long document re-folds in slices of the event loop. Right after the resize the
+// rows on the screen show the new fold, with the caret on its text; once the rest has followed,
+// the rows, records, caret, view and undo records are those of the same re-fold finished at once.
+TEST_F(FilesTest, AResizeRefoldsInSlicesAsItWouldAtOnce) {
+    std::string text;
+    for (int i = 0; i < 8000; ++i)
+        text += Sjis("吾輩は猫である。名前はまだ無い。") + std::to_string(i) +
+                Sjis("どこで生れたかとんと見当がつかぬ。") + "\r\n";
+    const QString a = MakeFile("a.txt", text);
+    const auto paragraphOfCaret = [](TREDaruCore& ed) {
+        int n = 0;
+        for (int r = 0; r < ed.CaretPos().Y; ++r)
+            n += ed.EndsWithCR(r);
+        return n;
+    };
+    const auto run = [&](bool atOnce) {
+        TFormMain& f = Make({a});
+        TREDaruCore& ed = f.Core();
+        ed.SetCaretPos({6, ed.RowCount() / 2});
+        f.Editor().SetTopRow(ed.CaretPos().Y - 4);
+        Type("x"); // so that the re-fold is recorded
+        const int paragraph = paragraphOfCaret(ed);
+        const int wide = ed.DefWrapPos();
+        f.Editor().setFixedSize(300, 300);
+        EXPECT_LT(ed.DefWrapPos(), wide);
+        if (atOnce) {
+            f.Editor().FinishFold();
+        } else {
+            EXPECT_TRUE(f.Editor().FoldPending());
+            for (int r = ed.TopRow(); r < std::min(ed.RowCount(), ed.TopRow() + ed.VisibleRowCount()); ++r)
+                EXPECT_LE(int(ed.DisplayText(r).size()), ed.DefWrapPos() + ed.WrapTrailBytes())
+                    << "row " << r;
+            EXPECT_EQ(paragraphOfCaret(ed), paragraph);
+            EXPECT_GE(ed.CaretPos().Y, ed.TopRow());
+            EXPECT_LT(ed.CaretPos().Y, ed.TopRow() + ed.VisibleRowCount());
+        }
+        while (f.Editor().FoldPending())
+            QApplication::processEvents();
+        EXPECT_EQ(paragraphOfCaret(ed), paragraph);
+        EXPECT_EQ(ed.Text(), f.Core().Text());
+        std::ostringstream out;
+        out << Rows() << "\ncaret " << ed.CaretPos().X << "," << ed.CaretPos().Y << " top " << ed.TopRow()
+            << "\n";
+        for (int r = 0; r < ed.RowCount(); ++r)
+            out << ed.RowAttr(r).Indent << "," << ed.RowAttr(r).WrapPos << ";";
+        const TUndoBuff& u = ed.UndoBuff();
+        out << "\nundo " << u.Pos() << " " << u.Top() << "\n";
+        for (int i = 0; i < u.Top(); ++i)
+            if (const TUndoBuffItem r = u.Slot(i))
+                out << r.Group << " " << r.Row << " " << r.Caret.X << "," << r.Caret.Y << " " << int(r.Kind)
+                    << " [" << r.OldText() << "][" << r.NewText() << "]\n";
+        EXPECT_GT(u.Pos(), 2);
+        Form.reset();
+        QFile::remove(IniPath());
+        return out.str();
+    };
+    const std::string sliced = run(false);
+    const std::string atOnce = run(true);
+    EXPECT_TRUE(sliced == atOnce);
+
+    // Unmodified, the document shows no change while the re-fold is under way, nor after it.
+    TFormMain& f = Make({a});
+    f.Editor().setFixedSize(300, 300);
+    EXPECT_TRUE(f.Editor().FoldPending());
+    EXPECT_EQ(f.Panels().Text(1), QString());
+    while (f.Editor().FoldPending())
+        QApplication::processEvents();
+    EXPECT_EQ(f.Panels().Text(1), QString());
+    EXPECT_FALSE(f.Editor().Edited());
+    EXPECT_FALSE(f.Core().CanUndo());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cp932/ByteClass.h>
 #include <editor/core/FoldInternal.h>
+#include <editor/core/FoldSweep.h>
 #include <editor/core/UndoGroup.h>
 
 #include <gtest/gtest.h>
@@ -835,4 +836,168 @@ TEST(FoldRandom, FoldsWithHandlersThatEditRowsAgreeWithTheLiteralForm) {
         }
     }
     EXPECT_GT(total, 0);
+}
+
+// The undo records in one comparable text: every slot up to the top, with its group, row, caret,
+// kind, texts and records.
+std::string UndoRecords(const TREDaruCore& cd) {
+    auto& ed = const_cast<TREDaruCore&>(cd);
+    const TUndoBuff& u = ed.UndoBuff();
+    std::ostringstream out;
+    out << "pos " << u.Pos() << " top " << u.Top() << " edited " << ed.Edited() << "\n";
+    const auto attr = [&out](const TUndoAttr& a) {
+        out << a.Color << "," << a.BkColor << "," << a.Indent << "," << a.WrapPos << "," << int(a.Style)
+            << "," << int(a.Dirty);
+    };
+    for (int i = 0; i < u.Top(); ++i) {
+        const TUndoBuffItem r = u.Slot(i);
+        if (!r) {
+            out << i << " none\n";
+            continue;
+        }
+        out << i << ": " << r.Group << " " << r.Row << " " << r.Caret.X << "," << r.Caret.Y << " "
+            << int(r.Kind) << " [" << r.OldText() << "] [" << r.NewText() << "] ";
+        attr(r.OldAttr);
+        out << " ";
+        attr(r.NewAttr);
+        out << "\n";
+    }
+    return out.str();
+}
+
+// The re-fold in slices of any size, with the paragraphs of any "screen" folded ahead between
+// them and put back, in the window's configuration (change handlers, and a handler that rewrites
+// a row further on whenever a row goes), recorded or not: once complete, the same rows, records,
+// caret, selection and undo records as RefoldAll, and the same handler edits. Folding ahead
+// changes no text.
+TEST(FoldRandom, SlicedRefoldEqualsTheWholeRefold) {
+    long aheads = 0; // that changed the rows
+    for (unsigned seed = 7001; seed <= 7400; ++seed) {
+        TRandom rnd(seed);
+        TDocShape shape = RandomDoc(rnd);
+        const TRowShape end = shape.Rows.back();
+        shape.Rows.pop_back();
+        const int paragraphs = rnd.Chance(20) ? 300 : 0;
+        while (int(shape.Rows.size()) < paragraphs)
+            shape.Rows.push_back(shape.Rows[std::size_t(rnd.Int(0, int(shape.Rows.size()) - 1))]);
+        shape.Rows.push_back(end);
+        shape.Handlers = rnd.Chance(70);
+        const bool editing = rnd.Chance(50);
+        const bool record = rnd.Chance(50);
+        TREDaruCore whole;
+        TREDaruCore sliced;
+        long edits[2] = {0, 0};
+        for (TREDaruCore* ed : {&whole, &sliced}) {
+            Build(*ed, shape);
+            ed->FoldAll();
+            if (!record) ed->ClearUndo();
+            if (editing) {
+                long* n = &edits[ed == &sliced];
+                ed->OnLineDelete = [ed, n](int index) {
+                    const int row = index + 40;
+                    if (row >= ed->RowCount() || ed->Rows(row).size() >= 60) return;
+                    ed->SetRow(row, "#" + ed->Rows(row));
+                    ++*n;
+                };
+            }
+            ed->SetRecording(record);
+        }
+        const std::string where = "seed " + std::to_string(seed);
+        ASSERT_EQ(State(whole), State(sliced)) << where << " fold";
+        const int width = rnd.Chance(30) ? rnd.Int(1, 12) : rnd.Int(1, 200);
+        const TPoint caret{rnd.Int(0, 30), rnd.Int(0, whole.RowCount())};
+        for (TREDaruCore* ed : {&whole, &sliced}) {
+            ed->SetDefWrapPos(width);
+            ed->SetCaretPos(caret);
+        }
+        whole.RefoldAll();
+
+        TFoldSweep sweep(sliced);
+        sweep.Start();
+        // The screen follows a byte of a paragraph.
+        std::vector<int> starts{0};
+        for (int r = 0; r + 1 < sliced.RowCount(); ++r)
+            if (sliced.EndsWithCR(r)) starts.push_back(r + 1);
+        const int followed = rnd.Int(0, int(starts.size()) - 1);
+        sweep.Follow(starts[std::size_t(followed)], followed, std::size_t(rnd.Int(0, 80)));
+        // Now and then a re-fold under way starts again at the same width, as a resize does
+        // (without the handler that edits, which would edit the rows again).
+        const bool restart = !editing && rnd.Chance(20);
+        for (int slice = 0;; ++slice) {
+            if (sweep.Run(rnd.Chance(10) ? INT_MAX : rnd.Int(1, 40))) break;
+            ASSERT_TRUE(sweep.Pending()) << where;
+            if (restart && slice == 2) sweep.Start();
+            if (rnd.Chance(70)) {
+                const std::string text = sliced.Text();
+                const int rows = sliced.RowCount();
+                sweep.FoldAhead(rnd.Int(0, 30), rnd.Int(1, 60));
+                aheads += sliced.RowCount() != rows;
+                ASSERT_TRUE(sliced.Text() == text) << where << " ahead";
+                ASSERT_NO_THROW(sliced.CheckInvariants()) << where << " ahead";
+                if (rnd.Chance(30)) {
+                    sweep.PutBack();
+                    ASSERT_EQ(sliced.RowCount(), rows) << where << " put back";
+                }
+            }
+        }
+        ASSERT_FALSE(sweep.Pending()) << where;
+        if (restart) {
+            // The second start meets rows re-folded already, and folds them to the same rows.
+            ASSERT_EQ(TextRowsOnly(sliced), TextRowsOnly(whole)) << where << " restart";
+            continue;
+        }
+        ASSERT_EQ(State(sliced), State(whole)) << where << " refold";
+        ASSERT_EQ(UndoRecords(sliced), UndoRecords(whole)) << where << " undo records";
+        ASSERT_EQ(edits[1], edits[0]) << where << " handler edits";
+        ASSERT_NO_THROW(sliced.CheckInvariants()) << where;
+        // (Undo of rows a handler rewrote while they were folded does not replay: left out here.)
+        if (record && !editing) {
+            while (whole.CanUndo()) {
+                whole.Undo();
+                sliced.Undo();
+                ASSERT_EQ(State(sliced), State(whole)) << where << " undo";
+            }
+        }
+    }
+    EXPECT_GT(aheads, 200);
+}
+
+// Typing that reaches the document between the slices, where the window would have finished the
+// re-fold first, at the caret or with the caret put anywhere: the typed text is kept, and the
+// fold still completes (folding again changes nothing).
+TEST(FoldRandom, TypingBetweenSlicesIsKeptAndTheFoldCompletes) {
+    for (unsigned seed = 7501; seed <= 7600; ++seed) {
+        TRandom rnd(seed);
+        TDocShape shape = RandomDoc(rnd);
+        const TRowShape end = shape.Rows.back();
+        shape.Rows.pop_back();
+        while (shape.Rows.size() < 80)
+            shape.Rows.push_back(shape.Rows[std::size_t(rnd.Int(0, int(shape.Rows.size()) - 1))]);
+        shape.Rows.push_back(end);
+        TREDaruCore ed;
+        Build(ed, shape);
+        ed.FoldAll();
+        ed.SetDefWrapPos(rnd.Int(4, 40));
+        TFoldSweep sweep(ed);
+        sweep.Start();
+        const int followed = rnd.Int(0, 40);
+        int first = 0;
+        for (int p = 0; p < followed; ++p)
+            while (!ed.EndsWithCR(first++)) {
+            }
+        sweep.Follow(first, followed, std::size_t(rnd.Int(0, 30)));
+        sweep.Run(rnd.Int(1, 10));
+        sweep.FoldAhead(5, 20);
+        if (rnd.Chance(50)) ed.SetCaretPos({rnd.Int(0, 10), rnd.Int(0, ed.RowCount() - 1)});
+        ed.InsertText("#");
+        const std::string text = ed.Text();
+        sweep.Finish();
+        const std::string where = "seed " + std::to_string(seed);
+        ASSERT_EQ(ed.Text(), text) << where;
+        ASSERT_NE(text.find('#'), std::string::npos) << where;
+        ASSERT_NO_THROW(ed.CheckInvariants()) << where;
+        const std::string rows = TextRowsOnly(ed);
+        ed.RefoldAll();
+        ASSERT_EQ(TextRowsOnly(ed), rows) << where << " complete";
+    }
 }

@@ -1,0 +1,85 @@
+// The whole-document re-fold run a slice at a time, so that a window can keep answering while a
+// large document re-folds, with the paragraphs on the screen folded ahead between the slices.
+#pragma once
+
+#include "REDaruCore.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kolm {
+
+// The slices are the turns of RefoldAll's own loop, in its order, with what the loop remembers of
+// the rows kept between them: run to the end, they leave exactly the rows, records, undo records,
+// caret and selection that RefoldAll leaves, events included. Between the slices FoldAhead folds
+// the paragraphs around the caret at once, quietly (no events, no undo), for the screen; the next
+// slice first puts them back as they were, so that the loop meets the document as RefoldAll would.
+// Nothing else may change the document while a sweep is pending: finish it first. An edit made
+// all the same where typing makes it (on the rows folded ahead, or moving the caret, the selection
+// or the number of rows) is noticed and kept, and the loop starts again from the first row: the
+// result is a complete fold, but no longer RefoldAll's undo records.
+class TFoldSweep {
+public:
+    explicit TFoldSweep(TREDaruCore& ed);
+    ~TFoldSweep();
+    TFoldSweep(const TFoldSweep&) = delete;
+    TFoldSweep& operator=(const TFoldSweep&) = delete;
+
+    // RefoldAll's start: every row's width to DefWrapPos, the loop at the first row. A sweep
+    // under way starts again (with what was folded ahead put back first).
+    void Start();
+    bool Pending() const { return FPending; }
+    // The loop on, under the update lock, for whole turns until it has passed at least `rows`
+    // rows; the caller repaints. True when the fold is complete.
+    bool Run(int rows);
+    void Finish() { Run(INT_MAX); }
+    // The row the loop has reached.
+    int Position() const { return FNext; }
+    // The text the screen follows: byte `offset` of the paragraph that starts at row `first`,
+    // the paragraph-th of the document (counted from 0).
+    void Follow(int first, int paragraph, std::size_t offset);
+    // Folds ahead the paragraphs the loop has not reached that hold the followed text's row once
+    // folded and `above` rows above it and `below` rows from it on; the caret goes to that text.
+    // Whatever was folded ahead before is put back first.
+    void FoldAhead(int above, int below);
+    // Puts what FoldAhead folded back as it was, caret and selection included.
+    void PutBack();
+
+private:
+    struct TRow {
+        std::string Text;
+        TRowAttr Attr;
+        std::unique_ptr<TColAttrList> Cols;
+    };
+    // Folds, quietly, the rows from `first` (a paragraph start) to the end of the paragraph whose
+    // last row is `last`, after keeping them in FSaved; returns that paragraph's last row now.
+    int FoldQuietly(int first, int last, std::size_t savedAt);
+    // Whether the document is as FoldAhead left it.
+    bool LeftAsAhead() const;
+    // Where the followed paragraph starts in the loop's document, and the place of the text in it.
+    int HomeRow();
+    TPoint CaretAt(int first) const;
+
+    TREDaruCore& E;
+    struct TState;
+    std::unique_ptr<TState> F;
+    bool FPending = false;
+    int FNext = 0;
+    int FDone = 0; // paragraphs that end before row FNext
+    // The followed text, and what tells where its paragraph is: the rows from its start to the
+    // document's end, which stay as many until the loop reaches it, and its rows as they were.
+    int FParagraph = -1;
+    std::size_t FOffset = 0;
+    int FFromEnd = 0;
+    int FHomeRow = -1; // once the loop has passed it
+    std::vector<std::string> FHomeRows;
+    // What FoldAhead changed: the rows [FFirst, FLast] now, the rows they were, and the view state.
+    bool FAhead = false;
+    int FFirst = 0;
+    int FLast = -1;
+    std::vector<TRow> FSaved;
+    std::vector<std::string> FAheadTexts;
+};
+
+} // namespace kolm

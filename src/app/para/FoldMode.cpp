@@ -96,7 +96,7 @@ bool TRefold::Run(int rows, bool show) {
         // Most slices fold rows far from the screen, which then shows what it showed.
         std::vector<std::string> view;
         for (int r = FEd.TopRow(); r < std::min(FEd.RowCount(), FEd.TopRow() + FEd.VisibleRowCount()); ++r)
-            view.push_back(FEd.Rows(r));
+            view.emplace_back(FEd.Rows(r));
         if (FEd.TopRow() != FShownTop || view != FShownRows) {
             FEd.RepaintAll();
             FShownTop = FEd.TopRow();

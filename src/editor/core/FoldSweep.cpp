@@ -84,7 +84,7 @@ int TFoldSweep::FoldQuietly(int first, int last, std::size_t savedAt) {
     for (int r = first; r <= last; ++r) {
         const TRowAttr& a = E.FAttrs.At(std::size_t(r));
         rows.push_back(
-            {E.FRows[std::size_t(r)], a, a.ColAttr ? std::make_unique<TColAttrList>(*a.ColAttr) : nullptr});
+            {std::string(E.FRows[std::size_t(r)]), a, a.ColAttr ? std::make_unique<TColAttrList>(*a.ColAttr) : nullptr});
     }
     FSaved.insert(FSaved.begin() + std::ptrdiff_t(savedAt), std::make_move_iterator(rows.begin()),
                   std::make_move_iterator(rows.end()));
@@ -105,7 +105,7 @@ void TFoldSweep::Follow(int first, int paragraph, std::size_t offset) {
     FFromEnd = E.RowCount() - first;
     FHomeRows.clear();
     for (int r = first; r <= ParagraphEnd(E, first); ++r)
-        FHomeRows.push_back(E.FRows[std::size_t(r)]);
+        FHomeRows.emplace_back(E.FRows[std::size_t(r)]);
 }
 
 int TFoldSweep::HomeRow() {
@@ -193,7 +193,7 @@ void TFoldSweep::FoldAhead(int above, int below) {
     s.AheadSel = E.FSel;
     s.RowCount = E.RowCount();
     for (int r = FFirst; r <= FLast; ++r)
-        FAheadTexts.push_back(E.FRows[std::size_t(r)]);
+        FAheadTexts.emplace_back(E.FRows[std::size_t(r)]);
     FAhead = true;
 }
 

@@ -896,7 +896,7 @@ TEST(FoldRandom, SlicedRefoldEqualsTheWholeRefold) {
                 ed->OnLineDelete = [ed, n](int index) {
                     const int row = index + 40;
                     if (row >= ed->RowCount() || ed->Rows(row).size() >= 60) return;
-                    ed->SetRow(row, "#" + ed->Rows(row));
+                    ed->SetRow(row, "#" + std::string(ed->Rows(row)));
                     ++*n;
                 };
             }

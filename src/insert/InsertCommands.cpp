@@ -29,6 +29,7 @@ TInsertCommands::TInsertCommands(TREDaru& editor, IMessageBoxes& boxes, TSetting
 }
 
 void TInsertCommands::InsertConverted(const QString& text) {
+    FEditor.FinishFold(); // the personal data window's buttons are no actions of the window
     const cp932::FromUtf16Result r = cp932::FromUtf16(text.toStdU16String());
     if (r.unmappable) {
         FBoxes.Beep();
@@ -93,6 +94,7 @@ void TInsertCommands::alInsertCliche() {
 }
 
 void TInsertCommands::InsertMenuHint(QAction* item) {
+    FEditor.FinishFold(); // the menu's items are made as it opens, after the window's actions
     const QVariant hint = item->data();
     if (hint.typeId() == QMetaType::QByteArray) {
         FEditor.Core().InsertText(hint.toByteArray().toStdString());

@@ -7,9 +7,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace kolm::bench {
 
@@ -41,10 +44,15 @@ struct TOneCopy : window::ICopies {
     void SetCurrentFile(const QByteArray&) override {}
 };
 
-// A shown main window.
+// A shown main window; `settings` is the settings file it starts from (empty: none).
 class TBenchWindow {
 public:
-    TBenchWindow() {
+    explicit TBenchWindow(const std::string& settings = {}) {
+        if (!settings.empty()) {
+            QFile f(FDir.filePath(QStringLiteral("kolmeditor.ini")));
+            if (!f.open(QIODevice::WriteOnly) || f.write(settings.data(), qint64(settings.size())) != qint64(settings.size()))
+                throw std::runtime_error("cannot write the benchmark's settings file");
+        }
         window::TWindowOptions o;
         o.SettingsPath = FDir.filePath(QStringLiteral("kolmeditor.ini"));
         o.ProgramDir = FDir.path();

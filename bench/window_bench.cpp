@@ -47,6 +47,7 @@ constexpr double kSampleBytes = 104857618.0;
 // A shown main window, folding at the window edge.
 class TWindow : public bench::TBenchWindow {
 public:
+    using TBenchWindow::TBenchWindow;
     // The open command, as the menu runs it.
     void Open() { Trigger("FileOpen1"); }
 
@@ -407,7 +408,11 @@ void MeasureWindowMemory(int fd) {
     long figures[mfCount] = {};
     {
         Widths();
-        TWindow win;
+        // The clipboard history keeps what was copied, as it is asked to; without it the figures
+        // are the editor's own.
+        const char* history = std::getenv("KOLM_CLIP_HISTORY");
+        TWindow win(history && std::string(history) == "1" ? std::string()
+                                                             : std::string("[Clipboard]\r\nClipHisOn=0\r\n"));
         win.ResizeTo(Widths().At70);
         figures[mfEmptyWindow] = StatusKiB("VmRSS");
         win.Open();
@@ -431,12 +436,18 @@ void MeasureWindowMemory(int fd) {
 // The window's memory with the sample open, and around select all and copy.
 void BM_WindowMemory(benchmark::State& state) {
     long figures[mfCount] = {};
+    long withHistory[mfCount] = {};
     for (auto _ : state) {
-        const bool got = bench::MeasureInFreshProcess("KOLM_WINDOW_MEMORY_FD", figures, sizeof figures);
-        if (!got || !figures[mfClipboardTookText]) {
-            state.SkipWithError("the measuring process did not report, or its clipboard kept the copy");
-            return;
+        for (const char* history : {"0", "1"}) {
+            setenv("KOLM_CLIP_HISTORY", history, 1);
+            long* out = *history == '1' ? withHistory : figures;
+            const bool got = bench::MeasureInFreshProcess("KOLM_WINDOW_MEMORY_FD", out, sizeof figures);
+            if (!got || !out[mfClipboardTookText]) {
+                state.SkipWithError("the measuring process did not report, or its clipboard kept the copy");
+                return;
+            }
         }
+        unsetenv("KOLM_CLIP_HISTORY");
     }
     const auto mib = [](long kib) { return double(kib) / 1024.0; };
     const auto perFile = [](long kib) { return double(kib) * 1024.0 / kSampleBytes; };
@@ -451,6 +462,11 @@ void BM_WindowMemory(benchmark::State& state) {
     state.counters["clipboard_replaced_MiB"] = mib(figures[mfClipboardReplaced]);
     state.counters["replaced_above_open_MiB"] = mib(figures[mfClipboardReplaced] - figures[mfOpen]);
     state.counters["trimmed_above_open_MiB"] = mib(figures[mfTrimmed] - figures[mfOpen]);
+    // With the clipboard history on (as it starts): the copy stays in the history.
+    state.counters["history_copy_peak_above_open_per_file"] =
+        perFile(withHistory[mfCopyPeak] - withHistory[mfOpen]);
+    state.counters["history_replaced_above_open_MiB"] =
+        mib(withHistory[mfClipboardReplaced] - withHistory[mfOpen]);
 }
 BENCHMARK(BM_WindowMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -86,8 +86,10 @@ for cores, bs in runs.items():
 
 bs = runs["all cores"]
 print()
-gap = bs["BM_WindowResizeEventGap"]["longest_gap_ms"]
-print(f"longest event-loop gap while resizing with the sample open: {gap:.0f} ms (target 100 ms)")
+for name, b in bs.items():
+    if "longest_gap_ms" in b:
+        what = name[len("BM_Window"):].replace("EventGap", "")
+        print(f"longest event-loop gap, {what}: {b['longest_gap_ms']:.0f} ms (target 100 ms)")
 m = bs["BM_WindowMemory"]
 f = bs["BM_FormatPeakMemory"]
 print(f"window with the sample open: {m['open_MiB']:.0f} MiB resident, {m['open_per_file']:.2f}x the file "
@@ -96,5 +98,7 @@ print(f"--format on the sample: peak {f['peak_MiB']:.0f} MiB, {f['peak_per_file'
       f"{seconds(f, 'real_time'):.2f} s wall, {f['proc_cpu_s']:.2f} s CPU")
 print(f"select all + copy: peak {m['copy_peak_above_open_per_file']:.2f}x the file above the open document "
       f"(target 2x); after the clipboard is replaced {m['replaced_above_open_MiB']:.0f} MiB above it "
-      f"({m['trimmed_above_open_MiB']:.0f} MiB after malloc_trim; target 0)")
+      f"({m['trimmed_above_open_MiB']:.0f} MiB after malloc_trim; target 0), with the clipboard history off")
+print(f"  with the clipboard history on (its default): peak {m['history_copy_peak_above_open_per_file']:.2f}x, "
+      f"and the history keeps the copy: {m['history_replaced_above_open_MiB']:.0f} MiB above the open document")
 EOF

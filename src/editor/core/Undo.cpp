@@ -1,6 +1,7 @@
 // Undo and redo: replaying one group of row records straight onto the rows, without events of
 // change, recording or re-folding.
 #include "REDaruCore.h"
+#include "Scoped.h"
 
 namespace kolm {
 
@@ -14,7 +15,10 @@ void TREDaruCore::AfterUndoRedo() {
     FView->UpdateCaret();
 }
 
+// A handler that changes rows while a group replays changes them for good: the records being
+// replayed are history, not a place to write.
 void TREDaruCore::Undo() {
+    const Scoped<bool> replaying(FRecording, false);
     if (FUndo.Pos() > 0) {
         TUndoBuffItem r = FUndo.Slot(FUndo.Pos() - 1);
         const int g = r ? r->Group : 0;
@@ -56,6 +60,7 @@ void TREDaruCore::Undo() {
 }
 
 void TREDaruCore::Redo() {
+    const Scoped<bool> replaying(FRecording, false);
     if (FUndo.Pos() >= FUndo.Top() || !FUndo.Slot(FUndo.Pos())) {
         AfterUndoRedo();
         return;

@@ -86,6 +86,33 @@ TEST(UndoGroup, EditsInsideAGroupJoinItAndTheGroupClosesOnEveryWayOut) {
     EXPECT_EQ(Describe(ed), "xz\r|y");
 }
 
+// A handler that rewrites a row while a group replays (the row events fire during undo and redo)
+// changes that row for good; the history being replayed stays as it was, so undo and redo still
+// walk it to its ends.
+TEST(Undo, AHandlerEditDuringReplayLeavesTheHistoryWhole) {
+    TREDaruCore ed;
+    SetRows(ed, "a\r|b\r|c\r|d");
+    ed.ClearUndo();
+    ed.DeleteRow(1);
+    ed.InsertRow(1, "x\r", ed.MakeRowAttr(false, 0, ed.DefWrapPos()));
+    int replayed = 0;
+    const auto mark = [&ed, &replayed](int) {
+        if (!ed.Rows(0).starts_with("#")) ed.SetRow(0, "#" + std::string(ed.Rows(0)));
+        ++replayed;
+    };
+    ed.OnLineDelete = mark;
+    ed.OnLineInsert = [&mark](int index, std::string&) { mark(index); };
+    ed.Undo();
+    ed.Undo();
+    EXPECT_EQ(Describe(ed), "#a\r|b\r|c\r|d");
+    EXPECT_FALSE(ed.CanUndo());
+    ed.Redo();
+    ed.Redo();
+    EXPECT_EQ(Describe(ed), "#a\r|x\r|c\r|d");
+    EXPECT_FALSE(ed.CanRedo());
+    EXPECT_EQ(replayed, 4);
+}
+
 TEST(Undo, NewEditDiscardsTheRedoHistory) {
     TREDaruCore ed;
     Type(ed, "a", {});

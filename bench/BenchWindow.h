@@ -3,6 +3,7 @@
 // last message, and an open dialog that offers OpenPath (the sample unless a benchmark says else).
 #pragma once
 
+#include <app/paraui/EditCommands.h>
 #include <app/window/FormMain.h>
 
 #include <QAction>
@@ -72,6 +73,30 @@ public:
     void Trigger(const char* action) {
         Form->Actions().Action(action)->trigger();
         QApplication::processEvents();
+    }
+
+    int Column() { return Form->Commands().WindowEdgeColumn(); }
+    void ResizeTo(int width) {
+        Form->resize(width, Form->height());
+        // The window system's answer comes through the event loop.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    // The window width whose edge folds at the column (found on the empty document, where a
+    // resize costs nothing).
+    int WidthFor(int column) {
+        int lo = 100, hi = 8000;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            ResizeTo(mid);
+            if (Column() < column)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        ResizeTo(lo);
+        if (Column() != column) throw std::runtime_error("no window width folds at the column");
+        return lo;
     }
 
 private:

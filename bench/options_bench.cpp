@@ -26,27 +26,7 @@ using options::TOptionsPage;
 
 class TWindow : public bench::TBenchWindow {
 public:
-    void ResizeTo(int width) {
-        Form->resize(width, Form->height());
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    // The window width whose edge folds at the column, found on the empty document.
-    int WidthFor(int column) {
-        int lo = 100, hi = 8000;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            ResizeTo(mid);
-            if (Form->Commands().WindowEdgeColumn() < column)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        ResizeTo(lo);
-        if (Form->Commands().WindowEdgeColumn() != column)
-            throw std::runtime_error("no window width folds at the column");
-        return lo;
-    }
+    using TBenchWindow::TBenchWindow;
     // The sample open, folding at the window edge at 70 columns; the width for 40 kept.
     void OpenAt70() {
         At40 = WidthFor(40);

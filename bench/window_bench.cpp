@@ -50,30 +50,6 @@ public:
     using TBenchWindow::TBenchWindow;
     // The open command, as the menu runs it.
     void Open() { Trigger("FileOpen1"); }
-
-    int Column() { return Form->Commands().WindowEdgeColumn(); }
-    void ResizeTo(int width) {
-        Form->resize(width, Form->height());
-        // The window system's answer comes through the event loop.
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    // The window width whose edge folds at the column (found on the empty document, where a
-    // resize costs nothing).
-    int WidthFor(int column) {
-        int lo = 100, hi = 8000;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            ResizeTo(mid);
-            if (Column() < column)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        ResizeTo(lo);
-        if (Column() != column) throw std::runtime_error("no window width folds at the column");
-        return lo;
-    }
 };
 
 // The window widths whose edge folds at 40, 55 and 70 columns, measured once.

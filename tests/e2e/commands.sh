@@ -152,8 +152,8 @@ answer Return
 cmd ToolSum alt+t w
 answer Return # not numbers
 # No dictionary files lie beside this program: each dictionary command says so.
-for spec in "ToolSpell s" "ToolEngToJap e" "ToolJapToEng j"; do
-  set -- $spec
+for entry in "ToolSpell s" "ToolEngToJap e" "ToolJapToEng j"; do
+  set -- $entry
   cmd "$1" alt+t "$2"
   wait_dump modaltext "辞書ファイルが見つかりません。" || fail "$1: $(dump_get modaltext)"
   answer Return

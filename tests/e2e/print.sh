@@ -62,24 +62,22 @@ PIDS=()
 
 # ---- Cancel while a large preview is laid out (no state dump: it would copy the text) ----
 unset KOLM_E2E_DUMP
-# The 100 MB sample when the benchmarks made it, else 60 MB of prose written here.
-big="${KOLM_SAMPLE:-}"
-if [ ! -s "$big" ]; then
-  big="$WORK/big.txt"
-  python3 - "$big" <<'PY'
+# 180 MB of prose: its layout takes more than a second here, many times the steps up to the Escape
+# (a smaller file can finish its layout before the key arrives, and the preview then opens).
+big="$WORK/big.txt"
+python3 - "$big" <<'PY'
 import sys
 line = ("吾輩は猫である。名前はまだ無い。".encode("cp932") + b" the quick brown fox jumps over the lazy dog ") * 2 + b"\r\n"
 with open(sys.argv[1], "wb") as out:
-    out.write(line * 400000)
+    out.write(line * 1150000)
 PY
-fi
 start_editor "$big"
 w=$(wait_window "^KolmEditor - .*$(basename "$big")$") || fail "no window for the large file"
 focus "$w"
 xdotool key --delay 150 alt+f v
 pr=$(wait_window '^しばらくお待ち下さい') || fail "no progress window"
-focus "$pr"
-artefact print-progress
+# The key goes at once, without the usual pause or a screenshot: the layout must still be running.
+xdotool windowfocus --sync "$pr"
 xdotool key Escape
 wait_gone "$pr" || fail "the progress window stayed open"
 # The window takes commands again, and no preview came.

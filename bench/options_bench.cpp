@@ -91,6 +91,7 @@ void BM_OptionsOkNewFoldWidth(benchmark::State& state) {
             if (width == 40) cpu.Resume();
             d->OKBtnClick();
             QApplication::processEvents();
+            win->Form->Editor().FinishFold(); // the re-fold runs in slices of the event loop
         }
         cpu.Pause();
         if (win->Form->Editor().DefWrapPos() != 40) throw std::runtime_error("the fold width did not change");
@@ -112,6 +113,7 @@ void BM_WindowResizeRefold70To40(benchmark::State& state) {
         win->OpenAt70();
         cpu.Resume();
         win->ResizeTo(win->At40);
+        win->Form->Editor().FinishFold();
         cpu.Pause();
         Report(state, *win);
         win.reset();

@@ -44,6 +44,9 @@ TEST_F(CountWindowTest, CountsAndTheSumShowTheirBoxesWithCaptions) {
         {"WordCount",
          QStringLiteral("4 Words\n\n【注意】\n全角文字（日本語）が混ざっていると正しくカウントされません。"),
          QStringLiteral("英単語数のカウント")},
+        {"ManuscriptCount",
+         QStringLiteral("原稿用紙： 1 枚\n合計行数： 3 行\n最終枚の行数： 3 行\n\n（400 字詰め：20 字 × 20 行）"),
+         QStringLiteral("原稿用紙換算")},
     };
     for (const TBox& b : boxes) {
         SCOPED_TRACE(b.Action);

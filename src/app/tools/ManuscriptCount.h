@@ -19,7 +19,9 @@ struct TManuscriptCount {
 
     std::int64_t Pages() const { return (Rows + ManuscriptRowsPerPage - 1) / ManuscriptRowsPerPage; }
     // The rows on the last page: 20 when the last page is full, 0 when there is no page.
-    std::int64_t LastPageRows() const { return Rows - (Pages() > 0 ? Pages() - 1 : 0) * ManuscriptRowsPerPage; }
+    std::int64_t LastPageRows() const {
+        return Rows - (Pages() > 0 ? Pages() - 1 : 0) * ManuscriptRowsPerPage;
+    }
 };
 
 // Counts manuscript rows over pieces of one text: CR LF, a lone CR and a lone LF each end a

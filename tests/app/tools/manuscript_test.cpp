@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 
 namespace kolm::app {
@@ -21,7 +22,9 @@ std::string Repeat(std::string_view s, int n) {
 }
 
 // `utf8` repeated n times, as code page 932.
-std::string R(std::string_view utf8, int n) { return Repeat(Sjis(utf8), n); }
+std::string R(std::string_view utf8, int n) {
+    return Repeat(Sjis(utf8), n);
+}
 
 std::int64_t CountText(std::string_view text) {
     TManuscriptCounter c;
@@ -34,6 +37,10 @@ struct TRowCase {
     std::string Text;
     std::int64_t Rows;
 };
+
+void PrintTo(const TRowCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class ManuscriptRows : public ::testing::TestWithParam<TRowCase> {};
 
@@ -148,8 +155,9 @@ TEST(ManuscriptCount, PagesAndTheLastPage) {
 }
 
 TEST(ManuscriptCount, Message) {
-    EXPECT_EQ(ManuscriptCountText({45}),
-              "原稿用紙： 3 枚\r\n合計行数： 45 行\r\n最終枚の行数： 5 行\r\n\r\n（400 字詰め：20 字 × 20 行）");
+    EXPECT_EQ(
+        ManuscriptCountText({45}),
+        "原稿用紙： 3 枚\r\n合計行数： 45 行\r\n最終枚の行数： 5 行\r\n\r\n（400 字詰め：20 字 × 20 行）");
     EXPECT_EQ(ManuscriptCountText({123456}),
               "原稿用紙： 6,173 枚\r\n合計行数： 123,456 行\r\n最終枚の行数： 16 行\r\n\r\n（400 字詰め：20 "
               "字 × 20 行）");
@@ -189,7 +197,8 @@ TEST(ManuscriptCount, PiecesAndBatchesCountAsParagraphsAloneOnRandomBytes) {
 
     TManuscriptCounter pieces;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t n = std::min<std::size_t>(text.size() - at, rng() % 5 == 0 ? rng() % 3 : rng() % 9000);
+        const std::size_t n =
+            std::min<std::size_t>(text.size() - at, rng() % 5 == 0 ? rng() % 3 : rng() % 9000);
         pieces.Add(std::string_view(text).substr(at, n));
         at += n;
     }

@@ -19,8 +19,6 @@ constexpr std::size_t BatchBytes = std::size_t(1) << 18;
 TManuscriptCounter::TManuscriptCounter() {
     FFold.SetOptions(aoAutoFormat | aoJpnBanBreak);
     FFold.SetDefWrapPos(ManuscriptColumns);
-    // Folding for a count only: nothing to take back.
-    FFold.SetRecording(false);
 }
 
 void TManuscriptCounter::Add(std::string_view piece) {

@@ -29,9 +29,9 @@ struct TManuscriptCount {
 // blank paragraph is one row, and a text that ends with a paragraph end has no row after it.
 // Paragraphs are folded by an editor core of the counter's own, with the fold engine's default
 // line-breaking rules (no closing bracket, full stop or small kana at a row start, no opening
-// bracket at a row end, the default budgets for hanging and pulling back) and no word wrap, so
-// the count does not depend on how the window folds. They are folded a batch at a time, so the
-// memory stays small however long the text is.
+// bracket at a row end, the default budgets for hanging and pulling back), the core's default tab
+// stops and no word wrap, so the count does not depend on how the window folds. They are folded a batch at a
+// time, so the memory stays small however long the text is.
 class TManuscriptCounter {
 public:
     TManuscriptCounter();

@@ -163,9 +163,22 @@ TEST(ManuscriptCount, Message) {
               "字 × 20 行）");
 }
 
-// A paragraph far longer than a line the loader takes at once.
-TEST(ManuscriptCount, AHugeParagraph) {
-    EXPECT_EQ(CountText(R("漢", 100000) + "\r\n" + R("a", 200001)), 5000 + 5001);
+// Paragraphs far longer than a line the loader takes at once; after the "a" the loader's cut
+// falls inside a character.
+TEST(ManuscriptCount, HugeParagraphs) {
+    // 1 + 19 characters, then 99,981 in rows of 20; 200,001 half-width in rows of 40.
+    const std::string text = Repeat("a", 1) + R("漢", 100000) + "\r\n" + R("a", 200001);
+    EXPECT_EQ(CountText(text), 5001 + 5001);
+    // Any bytes but line ends: each row holds a character at least.
+    std::mt19937 rng(7);
+    std::string any(300000, ' ');
+    for (char& c : any) {
+        c = char(rng() % 256);
+        if (c == '\r' || c == '\n') c = '\x82';
+    }
+    const std::int64_t rows = CountText(any);
+    EXPECT_GE(rows, 300000 / (ManuscriptColumns + 6));
+    EXPECT_LE(rows, 300000);
 }
 
 // Any bytes, cut into pieces anywhere (a CR LF pair too), count as the whole text in one piece, and

@@ -1,7 +1,8 @@
 // The counting commands and the sum of numbers on the main window (offscreen), as the menu runs
-// them, with the window's own handlers: the character and word counts and the occurrence count
-// of "the" over the 100 MB sample, the word count over many double spaces, and the sum over
-// 1,000,000 rows of numbers.
+// them, with the window's own handlers: the character and word counts, the manuscript-page count
+// and the occurrence count of "the" over the 100 MB sample, the manuscript-page count beside the
+// character count over its first megabyte, the word count over many double spaces, and the sum
+// over 1,000,000 rows of numbers.
 #include <app/toolsui/CountCommands.h>
 #include <app/window/FormMain.h>
 
@@ -67,6 +68,38 @@ void BM_WordCount(benchmark::State& state) {
     RunCommand(state, SampleWindow(), "WordCount", QString());
 }
 BENCHMARK(BM_WordCount)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ManuscriptCount(benchmark::State& state) {
+    RunCommand(state, SampleWindow(), "ManuscriptCount", QStringLiteral("原稿用紙： "));
+}
+BENCHMARK(BM_ManuscriptCount)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The sample's first megabyte, up to its last line end.
+QString MegabyteFile(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("1mb.txt"));
+    std::ifstream in(KOLM_SAMPLE, std::ios::binary);
+    std::string text(std::size_t(1) << 20, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(text.rfind("\r\n") + 2);
+    std::ofstream(path.toStdString(), std::ios::binary) << text;
+    return path;
+}
+
+TWindow& MegabyteWindow() {
+    static QTemporaryDir dir;
+    static TWindow win(MegabyteFile(dir));
+    return win;
+}
+
+void BM_ManuscriptCount1MB(benchmark::State& state) {
+    RunCommand(state, MegabyteWindow(), "ManuscriptCount", QStringLiteral("原稿用紙： "));
+}
+BENCHMARK(BM_ManuscriptCount1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_ChCount1MB(benchmark::State& state) {
+    RunCommand(state, MegabyteWindow(), "ChCount", QStringLiteral("半角文字： "));
+}
+BENCHMARK(BM_ChCount1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // The occurrence window: typed "the", the count button, the window freed after the result box.
 void BM_CountOccurrencesOfThe(benchmark::State& state) {

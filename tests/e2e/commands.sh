@@ -149,6 +149,8 @@ cmd ChCount alt+t t s
 answer Return
 cmd WordCount alt+t t e
 answer Return
+cmd ManuscriptCount alt+t t g
+answer Return
 cmd ToolSum alt+t w
 answer Return # not numbers
 # No dictionary files lie beside this program: each dictionary command says so.

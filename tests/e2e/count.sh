@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The counting commands from the menus: the character count box, and the occurrence-count window
-# from opening to its result box, after which the command that opens it is enabled again. Both are
-# kept as screenshots.
+# The counting commands from the menus: the character and manuscript-page count boxes, and the
+# occurrence-count window from opening to its result box, after which the command that opens it is
+# enabled again. Each is kept as a screenshot.
 set -u
 source "$KOLM_E2E_LIB" "$1"
 use_dump
@@ -25,6 +25,18 @@ expected="半角文字： 26 文字 全角文字： 0 文字 単純合計： 26 
 [ "$(dump_get modaltext)" = "$expected" ] || fail "character count: $(dump_get modaltext)"
 sleep 0.3
 artefact count-characters
+xdotool key Return
+wait_dump modal "" || fail "the box stayed open"
+focus "$w"
+
+# ---- The manuscript-page count: two paragraphs of one row each ----
+xdotool key --delay 150 alt+t t g
+wait_dump modaltitle "原稿用紙換算" || fail "no manuscript count box (modal: $(dump_get modaltitle))"
+wait_dump active "$(dump_get modal)" || fail "the box does not have the keyboard"
+expected="原稿用紙： 1 枚 合計行数： 2 行 最終枚の行数： 2 行  （400 字詰め：20 字 × 20 行）"
+[ "$(dump_get modaltext)" = "$expected" ] || fail "manuscript count: $(dump_get modaltext)"
+sleep 0.3
+artefact count-manuscript
 xdotool key Return
 wait_dump modal "" || fail "the box stayed open"
 focus "$w"

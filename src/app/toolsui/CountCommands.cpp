@@ -6,6 +6,7 @@
 
 #include <app/searchui/SearchCommands.h>
 #include <app/tools/Count.h>
+#include <app/tools/ManuscriptCount.h>
 #include <app/tools/Sum.h>
 #include <editor/core/UpdateLock.h>
 
@@ -39,6 +40,15 @@ void TCountCommands::WordCount() {
     lock.Unlock();
     FBoxes.Beep();
     FBoxes.Information(FWindow, BoxText(app::WordCountText(words)), QString::fromUtf8(app::WordCountCaption));
+}
+
+void TCountCommands::ManuscriptCount() {
+    TUpdateLock lock(FEditor.Core());
+    const app::TManuscriptCount c = app::CountManuscript(FEditor.Core());
+    lock.Unlock();
+    FBoxes.Beep();
+    FBoxes.Information(FWindow, BoxText(app::ManuscriptCountText(c)),
+                       QString::fromUtf8(app::ManuscriptCountCaption));
 }
 
 void TCountCommands::TargetCount() {

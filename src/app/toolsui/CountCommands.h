@@ -31,6 +31,7 @@ public slots:
     void WordCount();
     // Opens the occurrence-count window without waiting for it.
     void TargetCount();
+    void ManuscriptCount();
     void ToolSum();
 
 signals:

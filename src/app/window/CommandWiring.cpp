@@ -96,6 +96,8 @@ void TFormMain::ConnectCommandObjects() {
     connect(FActions->Action("ChCount"), &QAction::triggered, FCounts, &TCountCommands::ChCount);
     connect(FActions->Action("WordCount"), &QAction::triggered, FCounts, &TCountCommands::WordCount);
     connect(FActions->Action("TargetCount"), &QAction::triggered, FCounts, &TCountCommands::TargetCount);
+    connect(FActions->Action("ManuscriptCount"), &QAction::triggered, FCounts,
+            &TCountCommands::ManuscriptCount);
     connect(FActions->Action("ToolSum"), &QAction::triggered, FCounts, &TCountCommands::ToolSum);
     connect(FCounts, &TCountCommands::targetCountAvailable, this,
             [this](bool on) { FActions->SetEnabled("TargetCount", on); });

@@ -12,8 +12,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace kolm;
 using namespace kolm::window;
@@ -44,6 +47,10 @@ TEST_F(CountWindowTest, CountsAndTheSumShowTheirBoxesWithCaptions) {
         {"WordCount",
          QStringLiteral("4 Words\n\n【注意】\n全角文字（日本語）が混ざっていると正しくカウントされません。"),
          QStringLiteral("英単語数のカウント")},
+        {"ManuscriptCount",
+         QStringLiteral(
+             "原稿用紙： 1 枚\n合計行数： 3 行\n最終枚の行数： 3 行\n\n（400 字詰め：20 字 × 20 行）"),
+         QStringLiteral("原稿用紙換算")},
     };
     for (const TBox& b : boxes) {
         SCOPED_TRACE(b.Action);
@@ -68,6 +75,26 @@ TEST_F(CountWindowTest, CountsAndTheSumShowTheirBoxesWithCaptions) {
     Trigger("ToolSum");
     EXPECT_EQ(Dialogs->Messages.back(), QStringLiteral("数値以外の文字が含まれています。"));
     EXPECT_EQ(Dialogs->InformationCaptions.size(), infos);
+}
+
+// The manuscript-page count is an item of the count submenu, which the empty document disables,
+// and its shortcut can be assigned like the other counts'.
+TEST_F(CountWindowTest, TheManuscriptCountFollowsTheCountSubmenu) {
+    Make();
+    const TActionTable& actions = Form->Actions();
+    QAction* item = actions.Item("ManuscriptCount1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item, actions.Action("ManuscriptCount"));
+    EXPECT_EQ(item->text(), QStringLiteral("原稿用紙換算(&G)"));
+    EXPECT_TRUE(actions.Menu("ToolCount")->actions().contains(item));
+    const auto entry = std::find_if(actions.Items().begin(), actions.Items().end(), [](const auto& it) {
+        return std::string(it.Def->Name) == "ManuscriptCount1";
+    });
+    ASSERT_NE(entry, actions.Items().end());
+    EXPECT_EQ(entry->Def->Tag, 1);
+    EXPECT_FALSE(actions.Item("ToolCount")->isEnabled());
+    Text("a");
+    EXPECT_TRUE(actions.Item("ToolCount")->isEnabled());
 }
 
 TEST_F(CountWindowTest, TheOccurrenceWindowCountsClosesAndGivesTheCommandBack) {

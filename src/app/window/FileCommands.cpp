@@ -1,5 +1,6 @@
 // The File menu: new, open, close and open, save, save as, formatted save, insert from file, the
 // read-me file and exit; the document load steps and the other copies of the program.
+#include "DataFolder.h"
 #include "FormMain.h"
 #include "SaveFailure.h"
 
@@ -18,10 +19,6 @@
 
 #include <exception>
 #include <system_error>
-
-#ifndef KOLM_DATA_DIR
-#define KOLM_DATA_DIR "/usr/local/share/kolmeditor"
-#endif
 
 namespace kolm::window {
 
@@ -61,13 +58,7 @@ std::string WithParagraphEnds(std::string_view bytes) {
 QString TFormMain::OpenFilter() { return QtFilter(QString::fromUtf8(kOpenFilter)); }
 QString TFormMain::SaveFilter() { return QtFilter(QString::fromUtf8(kSaveFilter)); }
 
-QString TFormMain::DataFile(const QString& name) const {
-    const QString beside = FProgramDir + QLatin1Char('/') + name;
-    if (QFileInfo::exists(beside))
-        return beside;
-    const QString installed = QStringLiteral(KOLM_DATA_DIR "/") + name;
-    return QFileInfo::exists(installed) ? installed : beside;
-}
+QString TFormMain::DataFile(const QString& name) const { return FindDataFile(FProgramDir, name); }
 
 void TFormMain::ReportOpenFailure() {
     FDialogs->Beep();

@@ -1,14 +1,14 @@
 // The File menu: new, open, close and open, save, save as, formatted save, insert from file, the
 // read-me file and exit; the document load steps and the other copies of the program.
-#include "DataFolder.h"
 #include "FormMain.h"
 #include "SaveFailure.h"
 
 #include <app/searchui/HighlightBinding.h>
+#include <editor/BusyCursor.h>
 #include <editor/core/AtomicFile.h>
 #include <editor/core/LineReader.h>
 #include <editor/core/UpdateLock.h>
-#include <editor/BusyCursor.h>
+#include <platform/DataFolder.h>
 #include <platform/FileNames.h>
 #include <platform/IniText.h>
 

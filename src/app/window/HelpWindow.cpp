@@ -1,6 +1,5 @@
 // The help window.
 #include "HelpWindow.h"
-#include "DataFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <platform/DataFolder.h>
 #include <platform/ScreenFit.h>
 
 namespace kolm::window {

@@ -1,7 +1,7 @@
 // The data files of an installed program: found in share/kolmeditor beside its bin folder, wherever
 // the whole was installed or unpacked, and beside the program first.
-#include <app/window/DataFolder.h>
 #include <app/window/HelpWindow.h>
+#include <platform/DataFolder.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace kolm;
 using namespace kolm::window;
 
 namespace {

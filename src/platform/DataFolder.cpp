@@ -1,10 +1,10 @@
 // The data files beside the program or in its installed data folder.
-#include "DataFolder.h"
+#include "platform/DataFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace kolm::window {
+namespace kolm {
 
 QString InstalledDataDir(const QString& programDir) {
     // KOLM_DATA_FROM_PROGRAM: the data folder relative to the program's, from the install layout.
@@ -18,4 +18,4 @@ QString FindDataFile(const QString& programDir, const QString& name) {
     return QFileInfo::exists(installed) ? installed : beside;
 }
 
-} // namespace kolm::window
+} // namespace kolm

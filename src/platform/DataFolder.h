@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kolm::window {
+namespace kolm {
 
 // The data folder of a program installed in programDir: "share/kolmeditor" beside its "bin"
 // folder, wherever the whole was installed or unpacked.
@@ -14,4 +14,4 @@ QString InstalledDataDir(const QString& programDir);
 // else beside the program (a missing file is reported under that name).
 QString FindDataFile(const QString& programDir, const QString& name);
 
-} // namespace kolm::window
+} // namespace kolm

@@ -5,6 +5,7 @@
 #   check_package.sh CPACK BUILD_DIR SOURCE_DIR VERSION
 # Exits 77 (skipped) when a checking tool is missing.
 set -euo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 cpack=$1 build=$2 source=$3 version=$4
 
@@ -61,11 +62,14 @@ dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/kolmeditor
 readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$work/needed"
 [[ -s $work/needed ]] || fail "the program names no libraries"
+# The package that holds a file; merged /usr: dpkg knows a library under /usr/lib or under /lib.
+owner() { dpkg -S "$1" 2>/dev/null | awk -F: 'NR == 1 { print $1 }'; }
 while read -r soname; do
-    lib=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+    # Whole outputs are read (no early exit that would break the pipe under pipefail).
+    lib=$(ldconfig -p | awk -v s="$soname" '$1 == s && !lib { lib = $NF } END { print lib }')
     [[ -n $lib ]] || { fail "library $soname is not on this system"; continue; }
-    pkg=$(dpkg -S "$(readlink -f "$lib")" 2>/dev/null | head -n1 | cut -d: -f1) ||
-        pkg=$(dpkg -S "$lib" 2>/dev/null | head -n1 | cut -d: -f1) || true
+    pkg=$(owner "$(readlink -f "$lib")" || true)
+    [[ -n $pkg ]] || pkg=$(owner "$lib" || true)
     [[ -n $pkg ]] || { fail "no package holds $lib"; continue; }
     depends_on "$pkg" || fail "$soname ($pkg) is not in Depends"
 done <"$work/needed"

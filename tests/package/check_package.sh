@@ -9,7 +9,7 @@ trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 cpack=$1 build=$2 source=$3 version=$4
 
-for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli groff readelf; do
+for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli groff readelf ldd; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/install-deps.sh)"; exit 77; }
 done
 
@@ -62,11 +62,15 @@ dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/kolmeditor
 readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$work/needed"
 [[ -s $work/needed ]] || fail "the program names no libraries"
+ldd "$program" >"$work/ldd"
 # The package that holds a file; merged /usr: dpkg knows a library under /usr/lib or under /lib.
 owner() { dpkg -S "$1" 2>/dev/null | awk -F: 'NR == 1 { print $1 }'; }
 while read -r soname; do
     # Whole outputs are read (no early exit that would break the pipe under pipefail).
-    lib=$(ldconfig -p | awk -v s="$soname" '$1 == s && !lib { lib = $NF } END { print lib }')
+    # ldd shows "soname => path (address)", and the dynamic loader as "path (address)".
+    lib=$(awk -v s="$soname" '!lib && $1 == s && $2 == "=>" { lib = $3 }
+                              !lib && substr($1, length($1) - length(s)) == "/" s { lib = $1 }
+                              END { print lib }' "$work/ldd")
     [[ -n $lib ]] || { fail "library $soname is not on this system"; continue; }
     pkg=$(owner "$(readlink -f "$lib")" || true)
     [[ -n $pkg ]] || pkg=$(owner "$lib" || true)

@@ -180,7 +180,12 @@ std::string TSettingsFile::DefaultPathFor(const std::string& programDir) {
     if (!programDir.empty()) {
         const std::string beside = programDir + "/" + kFileName;
         struct stat st {};
-        if (::stat(beside.c_str(), &st) == 0 || ::access(programDir.c_str(), W_OK) == 0) return beside;
+        if (::stat(beside.c_str(), &st) == 0) return beside;
+        // An installed copy, with its data folder beside its bin folder, is no portable one even
+        // where its folder is writable (root running /usr/bin/kolmeditor, or ~/.local/bin).
+        const std::string data = programDir + "/" KOLM_DATA_FROM_PROGRAM;
+        const bool installed = ::stat(data.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (!installed && ::access(programDir.c_str(), W_OK) == 0) return beside;
     }
     return ConfigHome() + "/kolmeditor/" + kFileName;
 }

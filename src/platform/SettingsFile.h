@@ -36,7 +36,8 @@ public:
     explicit TSettingsFile(std::string path);
 
     // "kolmeditor.ini" beside the program when it exists there or that folder is writable (a portable
-    // copy), else in $XDG_CONFIG_HOME/kolmeditor/ (default ~/.config/kolmeditor/).
+    // copy, not an installed one with share/kolmeditor beside its bin folder), else in
+    // $XDG_CONFIG_HOME/kolmeditor/ (default ~/.config/kolmeditor/).
     static std::string DefaultPath();
     static std::string DefaultPathFor(const std::string& programDir);
 

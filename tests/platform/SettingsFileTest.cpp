@@ -323,6 +323,27 @@ TEST(SettingsFile, ALegacyCodePage932FileIsReadAndRewrittenAsUtf8) {
     EXPECT_EQ(s.ReadCp932("Basic", "BanHead", ""), Sjis("、。"));
 }
 
+// An installed program (its data in share/kolmeditor beside its bin folder) keeps its settings in
+// the config folder even where it may write its own folder, as root may /usr/bin; a file already
+// beside it still counts.
+TEST(SettingsFile, AnInstalledCopyIsNoPortableOne) {
+    TempDir dir;
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string xdg = savedXdg ? savedXdg : "";
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const std::string bin = dir / "usr/bin";
+    fs::create_directories(bin);
+    EXPECT_EQ(TSettingsFile::DefaultPathFor(bin), bin + "/kolmeditor.ini"); // a copied folder
+    fs::create_directories(dir / "usr/share/kolmeditor");
+    EXPECT_EQ(TSettingsFile::DefaultPathFor(bin), dir / "config/kolmeditor/kolmeditor.ini");
+    WriteFile(bin + "/kolmeditor.ini", "");
+    EXPECT_EQ(TSettingsFile::DefaultPathFor(bin), bin + "/kolmeditor.ini");
+    if (savedXdg)
+        ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(SettingsFile, TheFileLivesBesideTheProgramOrInTheConfigFolder) {
     TempDir dir;
     const char* savedXdg = std::getenv("XDG_CONFIG_HOME");

@@ -4,10 +4,11 @@
 #include "SaveFailure.h"
 
 #include <app/searchui/HighlightBinding.h>
+#include <editor/BusyCursor.h>
 #include <editor/core/AtomicFile.h>
 #include <editor/core/LineReader.h>
 #include <editor/core/UpdateLock.h>
-#include <editor/BusyCursor.h>
+#include <platform/DataFolder.h>
 #include <platform/FileNames.h>
 #include <platform/IniText.h>
 
@@ -18,10 +19,6 @@
 
 #include <exception>
 #include <system_error>
-
-#ifndef KOLM_DATA_DIR
-#define KOLM_DATA_DIR "/usr/local/share/kolmeditor"
-#endif
 
 namespace kolm::window {
 
@@ -61,13 +58,7 @@ std::string WithParagraphEnds(std::string_view bytes) {
 QString TFormMain::OpenFilter() { return QtFilter(QString::fromUtf8(kOpenFilter)); }
 QString TFormMain::SaveFilter() { return QtFilter(QString::fromUtf8(kSaveFilter)); }
 
-QString TFormMain::DataFile(const QString& name) const {
-    const QString beside = FProgramDir + QLatin1Char('/') + name;
-    if (QFileInfo::exists(beside))
-        return beside;
-    const QString installed = QStringLiteral(KOLM_DATA_DIR "/") + name;
-    return QFileInfo::exists(installed) ? installed : beside;
-}
+QString TFormMain::DataFile(const QString& name) const { return FindDataFile(FProgramDir, name); }
 
 void TFormMain::ReportOpenFailure() {
     FDialogs->Beep();

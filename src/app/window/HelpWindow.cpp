@@ -14,11 +14,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <platform/DataFolder.h>
 #include <platform/ScreenFit.h>
-
-#ifndef KOLM_DATA_DIR
-#define KOLM_DATA_DIR "/usr/local/share/kolmeditor"
-#endif
 
 namespace kolm::window {
 
@@ -47,7 +44,8 @@ std::vector<THelpTopic> ParseHelpTopics(const QString& text) {
 }
 
 QStringList HelpSearchPaths(const QString& programDir) {
-    return {programDir + QStringLiteral("/help"), QStringLiteral(KOLM_DATA_DIR "/help"), QStringLiteral(":/help")};
+    return {programDir + QStringLiteral("/help"), InstalledDataDir(programDir) + QStringLiteral("/help"),
+            QStringLiteral(":/help")};
 }
 
 namespace {

@@ -194,21 +194,114 @@ FromUtf16Result FromUtf16(std::u16string_view text) {
     return result;
 }
 
-FromUtf16Result FromUtf8(std::string_view text) {
-    std::u16string utf16;
-    utf16.reserve(text.size());
+namespace {
+
+// Code page 932 code of each BMP character that converts both ways: a byte (0x80 and above), a
+// lead and trail pair (lead << 8 | trail), or 0 for none. ASCII is not in it. Only characters that
+// some code decodes to can come back as themselves, so only those are tried; each is encoded as
+// FromUtf16 encodes it and kept when that code decodes to the same character again. One-way
+// mappings (U+301C to the code of U+FF5E, ...) therefore never enter.
+using EncodeTable = std::array<std::uint16_t, 0x10000>;
+
+EncodeTable BuildEncodeTable() {
+    const DecodeTable& d = Table();
+    EncodeTable t{};
+    auto tryChar = [&t](char16_t c) {
+        if (c == kReplacement || c < 0x80 || t[c] != 0) return;
+        const FromUtf16Result r = FromUtf16(std::u16string_view(&c, 1));
+        if (r.unmappable != 0 || r.bytes.empty() || ToUtf16(r.bytes) != std::u16string_view(&c, 1)) return;
+        const auto b0 = static_cast<unsigned char>(r.bytes[0]);
+        t[c] = r.bytes.size() == 1 ? b0 : static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(r.bytes[1]));
+    };
+    for (int b = 0x80; b < 256; ++b)
+        tryChar(d.single[b]);
+    for (char16_t c : d.pair)
+        tryChar(c);
+    return t;
+}
+
+const EncodeTable& Encoding() {
+    static const EncodeTable table = BuildEncodeTable();
+    return table;
+}
+
+// Walks UTF-8 text character by character: put(code) for each one the table holds (ASCII as its
+// byte), and false from the walk at the first one it does not hold when leftOut(offset) says stop.
+template <class Put, class LeftOut> void WalkUtf8(std::string_view text, Put&& put, LeftOut&& leftOut) {
+    const EncodeTable& t = Encoding();
     const auto* src = reinterpret_cast<const uint8_t*>(text.data());
-    for (size_t i = 0; i < text.size();) {
-        UChar32 c;
-        U8_NEXT_OR_FFFD(src, i, text.size(), c); // U+FFFD is not in the code page: counted below
-        if (U_IS_BMP(c)) {
-            utf16.push_back(static_cast<char16_t>(c));
-        } else {
-            utf16.push_back(U16_LEAD(c));
-            utf16.push_back(U16_TRAIL(c));
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        if (src[i] < 0x80) {
+            put(src[i++]);
+            continue;
         }
+        const size_t at = i;
+        UChar32 c;
+        U8_NEXT(src, i, n, c); // negative for an ill-formed sequence, which i steps over
+        const std::uint16_t code = c >= 0 && c <= 0xFFFF ? t[static_cast<size_t>(c)] : 0;
+        if (code != 0)
+            put(code);
+        else if (!leftOut(at))
+            return;
     }
-    return FromUtf16(utf16);
+}
+
+} // namespace
+
+FromUtf16Result FromUtf8(std::string_view text) {
+    FromUtf16Result result;
+    result.bytes.reserve(text.size());
+    std::string& out = result.bytes;
+    WalkUtf8(
+        text,
+        [&out](std::uint16_t code) {
+            if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+        },
+        [&result](size_t) {
+            ++result.unmappable;
+            return true;
+        });
+    return result;
+}
+
+size_t FirstUnmappableUtf8(std::string_view text) {
+    size_t first = std::string_view::npos;
+    WalkUtf8(
+        text, [](std::uint16_t) {},
+        [&first](size_t at) {
+            first = at;
+            return false;
+        });
+    return first;
+}
+
+ToUtf8Result ToUtf8Strict(std::string_view bytes) {
+    const DecodeTable& t = Table();
+    ToUtf8Result result;
+    std::string& out = result.text;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const size_t len = CharLenAt(bytes, i);
+        const char16_t c = len == 1 ? t.single[b] : t.pair[LeadIndex(b) * 256 + static_cast<unsigned char>(bytes[i + 1])];
+        i += len;
+        if (c == kReplacement) {
+            ++result.undecodable;
+            continue;
+        }
+        uint8_t u8[3];
+        size_t o = 0;
+        U8_APPEND_UNSAFE(u8, o, c);
+        out.append(reinterpret_cast<const char*>(u8), o);
+    }
+    return result;
 }
 
 } // namespace cp932

@@ -28,8 +28,8 @@ public:
 private:
     bool FIllFormed = false;
     bool FMultiByte = false;
-    int FNeed = 0;             // continuation bytes still to come
-    std::uint8_t FLow = 0x80;  // range of the next continuation byte (narrow after E0, ED, F0, F4)
+    int FNeed = 0;            // continuation bytes still to come
+    std::uint8_t FLow = 0x80; // range of the next continuation byte (narrow after E0, ED, F0, F4)
     std::uint8_t FHigh = 0xBF;
 };
 

@@ -1,8 +1,8 @@
 // The UTF-8 check that tells UTF-8 files from code page ones, and the conversions a UTF-8 file
 // goes through: to the code page for editing (only characters that come back as themselves) and
 // back to UTF-8 on saving.
-#include "cp932/Convert.h"
 #include "cp932/Utf8.h"
+#include "cp932/Convert.h"
 
 #include "Reference.h"
 
@@ -59,7 +59,10 @@ TEST(Utf8Check, WellFormedAndMultiByte) {
         {"F5", "\xF5\x80\x80\x80", false, true},
         {"FF", "\xFF", false, true},
         {"cut off at the end", "\xE6\x97", false, true},
-        {"ASCII inside a sequence", "\xE6\x97" "A", false, true},
+        {"ASCII inside a sequence",
+         "\xE6\x97"
+         "A",
+         false, true},
         {"code page text", "\x93\xfa\x96\x7b", false, true},
     };
     for (const Case& c : cases) {
@@ -85,9 +88,11 @@ TEST(Utf8Check, AgreesWithTheDefinitionOnRandomBytes) {
     auto reference = [](std::string_view s) {
         for (size_t i = 0; i < s.size();) {
             const auto b = static_cast<unsigned char>(s[i]);
-            const size_t len = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                                          : b >= 0xF0 && b <= 0xF4   ? 4
-                                                                     : 0;
+            const size_t len = b < 0x80                 ? 1
+                               : b >= 0xC2 && b <= 0xDF ? 2
+                               : b >= 0xE0 && b <= 0xEF ? 3
+                               : b >= 0xF0 && b <= 0xF4 ? 4
+                                                        : 0;
             if (len == 0 || i + len > s.size()) return false;
             char32_t c = len == 1 ? b : b & (0x7F >> len);
             for (size_t k = 1; k < len; ++k) {
@@ -107,10 +112,18 @@ TEST(Utf8Check, AgreesWithTheDefinitionOnRandomBytes) {
         const int parts = int(rng() % 12);
         for (int p = 0; p < parts; ++p) {
             switch (rng() % 4) {
-            case 0: s += char(rng() % 0x80); break;
-            case 1: s += Utf8Of(char32_t(rng() % 0x110000)); break; // may be a surrogate: ill-formed
-            case 2: s += Utf8Of(char32_t(rng() % 0x110000)).substr(0, rng() % 4); break;
-            default: s += char(rng() % 256); break;
+            case 0:
+                s += char(rng() % 0x80);
+                break;
+            case 1:
+                s += Utf8Of(char32_t(rng() % 0x110000));
+                break; // may be a surrogate: ill-formed
+            case 2:
+                s += Utf8Of(char32_t(rng() % 0x110000)).substr(0, rng() % 4);
+                break;
+            default:
+                s += char(rng() % 256);
+                break;
             }
         }
         TUtf8Check check;
@@ -173,7 +186,8 @@ TEST(Utf8Convert, OneWayMappingsAndBadSequencesAreLeftOut) {
     };
     constexpr size_t none = std::string_view::npos;
     const Case cases[] = {
-        {"Japanese", "日本語、〜ではない～", "\x93\xfa\x96\x7b\x8c\xea\x81\x41\x82\xc5\x82\xcd\x82\xc8\x82\xa2\x81\x60", 1, 12},
+        {"Japanese", "日本語、〜ではない～",
+         "\x93\xfa\x96\x7b\x8c\xea\x81\x41\x82\xc5\x82\xcd\x82\xc8\x82\xa2\x81\x60", 1, 12},
         {"full-width tilde", "～", "\x81\x60", 0, none},
         {"wave dash", "a〜", "a", 1, 1},
         {"yen and not signs", "¥¬", "", 2, 0},
@@ -181,7 +195,10 @@ TEST(Utf8Convert, OneWayMappingsAndBadSequencesAreLeftOut) {
         {"half-width kana", "ｱﾝ", "\xb1\xdd", 0, none},
         {"user-defined area", "\xEE\x80\x80", "\xf0\x40", 0, none},
         {"ill-formed", "ab\xC3", "ab", 1, 2},
-        {"byte order mark", "\xEF\xBB\xBF" "a", "a", 1, 0},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "a",
+         "a", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

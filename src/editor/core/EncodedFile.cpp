@@ -66,7 +66,8 @@ TEncoding DetectEncoding(std::string_view bytes) {
     return cp932::IsUtf8Text(bytes) ? TEncoding::Utf8 : TEncoding::Cp932;
 }
 
-TLoadedFile LoadEncodedBytes(TREDaruCore& ed, std::string_view bytes, std::uint8_t flags, TEncodingChoice choice) {
+TLoadedFile LoadEncodedBytes(TREDaruCore& ed, std::string_view bytes, std::uint8_t flags,
+                             TEncodingChoice choice) {
     if (choice == TEncodingChoice::Cp932 || (flags & lfFormatted) ||
         (choice == TEncodingChoice::Auto && DetectEncoding(bytes) == TEncoding::Cp932)) {
         ed.LoadFromBytes(bytes, flags);
@@ -79,7 +80,8 @@ TLoadedFile LoadEncodedBytes(TREDaruCore& ed, std::string_view bytes, std::uint8
     return LoadUtf8(ed, bytes, flags, nullptr);
 }
 
-TLoadedFile LoadEncodedFile(TREDaruCore& ed, const std::string& fileName, std::uint8_t flags, TEncodingChoice choice) {
+TLoadedFile LoadEncodedFile(TREDaruCore& ed, const std::string& fileName, std::uint8_t flags,
+                            TEncodingChoice choice) {
     if (choice == TEncodingChoice::Cp932 || (flags & lfFormatted)) {
         ed.LoadFromFile(fileName, flags);
         return {};

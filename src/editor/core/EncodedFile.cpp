@@ -56,8 +56,9 @@ TLoadedFile LoadUtf8(TREDaruCore& ed, std::string_view bytes, std::uint8_t flags
     return r;
 }
 
-[[noreturn]] void NotUtf8(const std::string& what) {
-    throw std::runtime_error(what + " is not UTF-8");
+// The message names the file; bytes from memory have none.
+[[noreturn]] void NotUtf8(const std::string& fileName) {
+    throw std::runtime_error(fileName.empty() ? "not UTF-8" : fileName + ": not UTF-8");
 }
 
 } // namespace
@@ -76,7 +77,7 @@ TLoadedFile LoadEncodedBytes(TREDaruCore& ed, std::string_view bytes, std::uint8
     cp932::TUtf8Check check;
     check.Feed(bytes);
     check.Finish();
-    if (check.IllFormed()) NotUtf8("the text");
+    if (check.IllFormed()) NotUtf8("");
     return LoadUtf8(ed, bytes, flags, nullptr);
 }
 

@@ -211,7 +211,9 @@ EncodeTable BuildEncodeTable() {
         const FromUtf16Result r = FromUtf16(std::u16string_view(&c, 1));
         if (r.unmappable != 0 || r.bytes.empty() || ToUtf16(r.bytes) != std::u16string_view(&c, 1)) return;
         const auto b0 = static_cast<unsigned char>(r.bytes[0]);
-        t[c] = r.bytes.size() == 1 ? b0 : static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(r.bytes[1]));
+        t[c] = r.bytes.size() == 1
+                   ? b0
+                   : static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(r.bytes[1]));
     };
     for (int b = 0x80; b < 256; ++b)
         tryChar(d.single[b]);
@@ -290,7 +292,8 @@ ToUtf8Result ToUtf8Strict(std::string_view bytes) {
             continue;
         }
         const size_t len = CharLenAt(bytes, i);
-        const char16_t c = len == 1 ? t.single[b] : t.pair[LeadIndex(b) * 256 + static_cast<unsigned char>(bytes[i + 1])];
+        const char16_t c =
+            len == 1 ? t.single[b] : t.pair[LeadIndex(b) * 256 + static_cast<unsigned char>(bytes[i + 1])];
         i += len;
         if (c == kReplacement) {
             ++result.undecodable;

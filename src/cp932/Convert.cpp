@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace cp932 {
@@ -227,52 +228,102 @@ const EncodeTable& Encoding() {
     return table;
 }
 
-// Walks UTF-8 text character by character: put(code) for each one the table holds (ASCII as its
-// byte), and false from the walk at the first one it does not hold when leftOut(offset) says stop.
-template <class Put, class LeftOut> void WalkUtf8(std::string_view text, Put&& put, LeftOut&& leftOut) {
+bool IsContinuation(uint8_t b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// Walks UTF-8 text character by character: putAscii(bytes, n) for each run of ASCII, put(code)
+// for each other character the table holds, and leftOut(offset, c) for each one it does not hold (c negative
+// for an ill-formed sequence); the walk stops when that says false. The two- and three-byte forms of the BMP
+// are decoded here; ICU's macro takes the rest.
+template <class PutAscii, class Put, class LeftOut>
+void WalkUtf8(std::string_view text, PutAscii&& putAscii, Put&& put, LeftOut&& leftOut) {
     const EncodeTable& t = Encoding();
     const auto* src = reinterpret_cast<const uint8_t*>(text.data());
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
-        if (src[i] < 0x80) {
-            put(src[i++]);
+        const uint8_t b = src[i];
+        if (b < 0x80) {
+            // A run of ASCII, eight bytes at a time where it is long.
+            size_t j = i + 1;
+            while (n - j >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, src + j, 8);
+                if (word & 0x8080808080808080ull) break;
+                j += 8;
+            }
+            while (j < n && src[j] < 0x80)
+                ++j;
+            putAscii(src + i, j - i);
+            i = j;
             continue;
         }
         const size_t at = i;
         UChar32 c;
-        U8_NEXT(src, i, n, c); // negative for an ill-formed sequence, which i steps over
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && IsContinuation(src[i + 1]) &&
+            IsContinuation(src[i + 2])) {
+            c = (b & 0x0F) << 12 | (src[i + 1] & 0x3F) << 6 | (src[i + 2] & 0x3F);
+            i += 3;
+        } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && IsContinuation(src[i + 1])) {
+            c = (b & 0x1F) << 6 | (src[i + 1] & 0x3F);
+            i += 2;
+        } else {
+            U8_NEXT(src, i, n, c); // negative for an ill-formed sequence, which i steps over
+        }
         const std::uint16_t code = c >= 0 && c <= 0xFFFF ? t[static_cast<size_t>(c)] : 0;
         if (code != 0)
             put(code);
-        else if (!leftOut(at))
+        else if (!leftOut(at, c))
             return;
     }
 }
 
 } // namespace
 
-FromUtf16Result FromUtf8(std::string_view text) {
-    FromUtf16Result result;
-    result.bytes.reserve(text.size());
-    std::string& out = result.bytes;
+FromUtf8FileResult FromUtf8File(std::string_view text) {
+    FromUtf8FileResult result;
+    // No character gives more code page bytes than its UTF-8 has.
+    result.bytes.resize(text.size());
+    auto* const start = reinterpret_cast<uint8_t*>(result.bytes.data());
+    uint8_t* o = start;
+    size_t unmappable = 0, illFormed = 0;
+    bool multiByte = false;
     WalkUtf8(
         text,
-        [&out](std::uint16_t code) {
-            if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
-            out.push_back(static_cast<char>(code & 0xFF));
+        [&o](const uint8_t* ascii, size_t len) {
+            std::memcpy(o, ascii, len);
+            o += len;
         },
-        [&result](size_t) {
-            ++result.unmappable;
+        [&o, &multiByte](std::uint16_t code) {
+            uint8_t* w = o; // a local the stores below cannot alias
+            multiByte = true;
+            if (code > 0xFF) *w++ = static_cast<uint8_t>(code >> 8);
+            *w++ = static_cast<uint8_t>(code & 0xFF);
+            o = w;
+        },
+        [&](size_t, UChar32 c) {
+            ++unmappable;
+            if (c < 0) ++illFormed;
+            multiByte = true;
             return true;
         });
+    result.bytes.resize(static_cast<size_t>(o - start));
+    result.unmappable = unmappable;
+    result.illFormed = illFormed;
+    result.multiByte = multiByte;
     return result;
+}
+
+FromUtf16Result FromUtf8(std::string_view text) {
+    FromUtf8FileResult r = FromUtf8File(text);
+    return FromUtf16Result{std::move(r.bytes), r.unmappable};
 }
 
 size_t FirstUnmappableUtf8(std::string_view text) {
     size_t first = std::string_view::npos;
     WalkUtf8(
-        text, [](std::uint16_t) {},
-        [&first](size_t at) {
+        text, [](const uint8_t*, size_t) {}, [](std::uint16_t) {},
+        [&first](size_t at, UChar32) {
             first = at;
             return false;
         });
@@ -284,25 +335,33 @@ ToUtf8Result ToUtf8Strict(std::string_view bytes) {
     ToUtf8Result result;
     std::string& out = result.text;
     out.reserve(bytes.size() + bytes.size() / 2);
+    // In pieces with room for three bytes per input byte (a half-width kana byte takes three).
+    constexpr size_t kPiece = size_t{1} << 16;
     for (size_t i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-            ++i;
-            continue;
+        const size_t pieceEnd = std::min(bytes.size(), i + kPiece);
+        const size_t old = out.size();
+        out.resize(old + 3 * (pieceEnd - i) + 3);
+        auto* const start = reinterpret_cast<uint8_t*>(out.data());
+        size_t o = old;
+        while (i < pieceEnd) { // a pair may end one byte past the piece: the slack holds it
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b < 0x80) {
+                start[o++] = b;
+                ++i;
+                continue;
+            }
+            const size_t len = CharLenAt(bytes, i);
+            const char16_t c = len == 1
+                                   ? t.single[b]
+                                   : t.pair[LeadIndex(b) * 256 + static_cast<unsigned char>(bytes[i + 1])];
+            i += len;
+            if (c == kReplacement) {
+                ++result.undecodable;
+                continue;
+            }
+            U8_APPEND_UNSAFE(start, o, c);
         }
-        const size_t len = CharLenAt(bytes, i);
-        const char16_t c =
-            len == 1 ? t.single[b] : t.pair[LeadIndex(b) * 256 + static_cast<unsigned char>(bytes[i + 1])];
-        i += len;
-        if (c == kReplacement) {
-            ++result.undecodable;
-            continue;
-        }
-        uint8_t u8[3];
-        size_t o = 0;
-        U8_APPEND_UNSAFE(u8, o, c);
-        out.append(reinterpret_cast<const char*>(u8), o);
+        out.resize(o);
     }
     return result;
 }

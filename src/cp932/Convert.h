@@ -42,6 +42,15 @@ FromUtf16Result FromUtf16(std::u16string_view text);
 // maximal bad subsequence. Linear and without ICU calls, so whole files go through it.
 FromUtf16Result FromUtf8(std::string_view text);
 
+struct FromUtf8FileResult : FromUtf16Result {
+    size_t illFormed = 0;   // of the unmappable, the ill-formed sequences
+    bool multiByte = false; // a character other than ASCII (or an ill-formed sequence) was met
+};
+
+// FromUtf8 that also tells whether the text is well-formed UTF-8 with anything but ASCII in it, so
+// that a file is checked and converted in one pass.
+FromUtf8FileResult FromUtf8File(std::string_view text);
+
 // The byte offset of the first character FromUtf8 leaves out (an ill-formed sequence included), or
 // npos when there is none.
 size_t FirstUnmappableUtf8(std::string_view text);

@@ -5,46 +5,93 @@
 
 namespace cp932 {
 
+namespace {
+
+// The ranges of the second byte after a lead byte (the others are 80..BF); 0 for a byte that
+// starts no sequence. RFC 3629's table.
+struct TLead {
+    std::uint8_t Length;
+    std::uint8_t Low;
+    std::uint8_t High;
+};
+
+TLead LeadOf(unsigned char b) {
+    if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
+    if (b == 0xE0) return {3, 0xA0, 0xBF}; // overlong below U+0800
+    if (b == 0xED) return {3, 0x80, 0x9F}; // surrogates
+    if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
+    if (b == 0xF0) return {4, 0x90, 0xBF}; // overlong below U+10000
+    if (b == 0xF4) return {4, 0x80, 0x8F}; // past U+10FFFF
+    if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
+    return {0, 0, 0}; // a continuation byte alone, C0, C1, F5..FF
+}
+
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+} // namespace
+
 void TUtf8Check::Feed(std::string_view block) {
     const auto* p = reinterpret_cast<const unsigned char*>(block.data());
     const auto* const end = p + block.size();
+    // A sequence the last block cut off.
+    while (FNeed > 0 && p < end && !FIllFormed) {
+        const unsigned char b = *p++;
+        if (b < FLow || b > FHigh) FIllFormed = true;
+        FLow = 0x80;
+        FHigh = 0xBF;
+        --FNeed;
+    }
+    // Locals in the loop: the compiler keeps them in registers.
+    bool multiByte = FMultiByte;
     while (p < end && !FIllFormed) {
-        if (FNeed > 0) {
-            const unsigned char b = *p++;
-            if (b < FLow || b > FHigh) {
-                FIllFormed = true;
-                return;
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            // Eight ASCII bytes at a time.
+            ++p;
+            while (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ull) break;
+                p += 8;
             }
-            FLow = 0x80;
-            FHigh = 0xBF;
-            --FNeed;
             continue;
         }
-        // Eight ASCII bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
+        multiByte = true;
+        // The common forms first: three bytes (kana, kanji) and two.
+        if (end - p >= 3 && b >= 0xE1 && b <= 0xEC && IsContinuation(p[1]) && IsContinuation(p[2])) {
+            p += 3;
+            continue;
         }
-        if (p == end) break;
-        const unsigned char b = *p++;
-        if (b < 0x80) continue;
-        FMultiByte = true;
-        if (b >= 0xC2 && b <= 0xDF) {
-            FNeed = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            FNeed = 2;
-            if (b == 0xE0) FLow = 0xA0;  // overlong below U+0800
-            if (b == 0xED) FHigh = 0x9F; // surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            FNeed = 3;
-            if (b == 0xF0) FLow = 0x90;  // overlong below U+10000
-            if (b == 0xF4) FHigh = 0x8F; // past U+10FFFF
-        } else {
-            FIllFormed = true; // a continuation byte alone, C0, C1, F5..FF
+        const TLead lead = LeadOf(b);
+        if (lead.Length == 0) {
+            FIllFormed = true;
+            break;
         }
+        if (end - p < lead.Length) {
+            // The rest waits for the next block; what is here is checked now.
+            FNeed = lead.Length - 1;
+            FLow = lead.Low;
+            FHigh = lead.High;
+            ++p;
+            while (p < end && !FIllFormed) {
+                const unsigned char c = *p++;
+                if (c < FLow || c > FHigh) FIllFormed = true;
+                FLow = 0x80;
+                FHigh = 0xBF;
+                --FNeed;
+            }
+            break;
+        }
+        if (p[1] < lead.Low || p[1] > lead.High || (lead.Length > 2 && !IsContinuation(p[2])) ||
+            (lead.Length > 3 && !IsContinuation(p[3]))) {
+            FIllFormed = true;
+            break;
+        }
+        p += lead.Length;
     }
+    FMultiByte = multiByte;
 }
 
 void TUtf8Check::Finish() {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 namespace kolm {
 
@@ -30,17 +31,30 @@ int LineAt(std::string_view text, std::size_t at) {
     return line;
 }
 
-// Well-formed UTF-8 into ed. `owner`, when given, holds the bytes and is emptied once they are
-// converted, so a large file is not held three times.
-TLoadedFile LoadUtf8(TREDaruCore& ed, std::string_view bytes, std::uint8_t flags, std::string* owner) {
+// The message names the file; bytes from memory have none.
+[[noreturn]] void NotUtf8(const std::string& fileName) {
+    throw std::runtime_error(fileName.empty() ? "not UTF-8" : fileName + ": not UTF-8");
+}
+
+// The bytes into ed: as UTF-8 when they are well-formed (and, for Auto, hold a non-ASCII character
+// or start with the mark), checked and converted in one pass; else as they are. `owner`, when
+// given, holds the bytes and is emptied once they are converted, so a large file is not held three
+// times.
+TLoadedFile LoadBytes(TREDaruCore& ed, std::string_view bytes, std::uint8_t flags, TEncodingChoice choice,
+                      const std::string& fileName, std::string* owner) {
     TLoadedFile r;
-    r.Encoding.Encoding = TEncoding::Utf8;
     std::string_view text = bytes;
-    if (text.substr(0, cp932::Utf8Bom.size()) == cp932::Utf8Bom) {
-        r.Encoding.Bom = true;
-        text.remove_prefix(cp932::Utf8Bom.size());
+    const bool bom = text.substr(0, cp932::Utf8Bom.size()) == cp932::Utf8Bom;
+    if (bom) text.remove_prefix(cp932::Utf8Bom.size());
+    cp932::FromUtf8FileResult converted = cp932::FromUtf8File(text);
+    if (converted.illFormed > 0 || (choice == TEncodingChoice::Auto && !bom && !converted.multiByte)) {
+        if (choice == TEncodingChoice::Utf8) NotUtf8(fileName);
+        converted = {};
+        ed.LoadFromBytes(bytes, flags);
+        return r;
     }
-    cp932::FromUtf16Result converted = cp932::FromUtf8(text);
+    r.Encoding.Encoding = TEncoding::Utf8;
+    r.Encoding.Bom = bom;
     if (converted.unmappable == 0) {
         if (owner) std::string().swap(*owner);
         ed.LoadFromBytes(converted.bytes, flags);
@@ -56,11 +70,6 @@ TLoadedFile LoadUtf8(TREDaruCore& ed, std::string_view bytes, std::uint8_t flags
     return r;
 }
 
-// The message names the file; bytes from memory have none.
-[[noreturn]] void NotUtf8(const std::string& fileName) {
-    throw std::runtime_error(fileName.empty() ? "not UTF-8" : fileName + ": not UTF-8");
-}
-
 } // namespace
 
 TEncoding DetectEncoding(std::string_view bytes) {
@@ -69,16 +78,11 @@ TEncoding DetectEncoding(std::string_view bytes) {
 
 TLoadedFile LoadEncodedBytes(TREDaruCore& ed, std::string_view bytes, std::uint8_t flags,
                              TEncodingChoice choice) {
-    if (choice == TEncodingChoice::Cp932 || (flags & lfFormatted) ||
-        (choice == TEncodingChoice::Auto && DetectEncoding(bytes) == TEncoding::Cp932)) {
+    if (choice == TEncodingChoice::Cp932 || (flags & lfFormatted)) {
         ed.LoadFromBytes(bytes, flags);
         return {};
     }
-    cp932::TUtf8Check check;
-    check.Feed(bytes);
-    check.Finish();
-    if (check.IllFormed()) NotUtf8("");
-    return LoadUtf8(ed, bytes, flags, nullptr);
+    return LoadBytes(ed, bytes, flags, choice, std::string(), nullptr);
 }
 
 TLoadedFile LoadEncodedFile(TREDaruCore& ed, const std::string& fileName, std::uint8_t flags,
@@ -88,30 +92,34 @@ TLoadedFile LoadEncodedFile(TREDaruCore& ed, const std::string& fileName, std::u
         return {};
     }
     std::string data;
-    cp932::TUtf8Check check;
-    {
-        TReadFile file(fileName); // throws before anything changes
-        data.reserve(file.SizeHint());
+    bool codePage = false;
+    try {
+        TReadFile file(fileName);
         auto buf = std::make_unique<char[]>(ReadBlock);
-        while (const std::size_t n = file.Read(buf.get(), ReadBlock)) {
-            check.Feed(std::string_view(buf.get(), n));
-            if (check.IllFormed()) break;
-            data.append(buf.get(), n);
+        // The first block is checked as it comes: a code page file nearly always shows in its
+        // first bytes.
+        std::size_t n = file.Read(buf.get(), ReadBlock);
+        cp932::TUtf8Check check;
+        check.Feed(std::string_view(buf.get(), n));
+        codePage = check.IllFormed();
+        if (!codePage) {
+            data.reserve(file.SizeHint());
+            for (; n > 0; n = file.Read(buf.get(), ReadBlock))
+                data.append(buf.get(), n);
         }
-        check.Finish();
+    } catch (const std::system_error&) {
+        // Unreadable: the load below fails as it does for every file (before anything changes when
+        // the file cannot be opened).
+        if (choice == TEncodingChoice::Utf8) throw;
+        codePage = true;
     }
-    if (check.IllFormed()) {
+    if (codePage) {
         if (choice == TEncodingChoice::Utf8) NotUtf8(fileName);
-        // Code page bytes: loaded as every such file is, from the file.
         std::string().swap(data);
         ed.LoadFromFile(fileName, flags);
         return {};
     }
-    if (choice == TEncodingChoice::Auto && !check.HasMultiByte()) {
-        ed.LoadFromBytes(data, flags);
-        return {};
-    }
-    return LoadUtf8(ed, data, flags, &data);
+    return LoadBytes(ed, data, flags, choice, fileName, &data);
 }
 
 TEncodedText EncodeDocument(const TREDaruCore& ed, std::uint8_t flags, const TFileEncoding& doc,

@@ -3,6 +3,7 @@
 // writes in either encoding.
 #pragma once
 
+#include "FileEncoding.h"
 #include "REDaruCore.h"
 
 #include <cstddef>
@@ -11,19 +12,6 @@
 #include <string_view>
 
 namespace kolm {
-
-enum class TEncoding : std::uint8_t { Cp932, Utf8 };
-
-// How a document's file is written, and how its rows hold the text.
-struct TFileEncoding {
-    TEncoding Encoding = TEncoding::Cp932;
-    bool Bom = false; // UTF-8 that starts with a byte order mark; a save writes it again
-    // UTF-8 with characters the code page cannot hold: the rows hold the file's UTF-8 bytes (after
-    // the mark) unconverted, and the document is for reading only.
-    bool Unconverted = false;
-
-    bool operator==(const TFileEncoding&) const = default;
-};
 
 // What a load takes the bytes for: what they look like, or the encoding given.
 enum class TEncodingChoice : std::uint8_t { Auto, Cp932, Utf8 };

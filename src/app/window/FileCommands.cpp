@@ -123,8 +123,7 @@ void TFormMain::LoadDocument(const QByteArray& file) {
         } catch (...) {
             // The file went bad while it was read and the document is empty now: it is a new
             // document, so a save cannot put the empty text over the file it showed.
-            if (wasEmpty || !IsDocumentEmpty())
-                throw;
+            if (wasEmpty || !IsDocumentEmpty()) throw;
             FFileName = UntitledName();
             SetFileEncoding({});
             FHighlight->SetFileName(ShownFileName());
@@ -260,8 +259,7 @@ void TFormMain::FileCloseOpen1Execute() {
 bool TFormMain::FileSave1Execute() {
     // Text that was not converted is never written over its file; it goes to the code page under
     // another name.
-    if (FFileName == UntitledName() || FEncoding.Unconverted)
-        return FileSaveAs1Execute();
+    if (FFileName == UntitledName() || FEncoding.Unconverted) return FileSaveAs1Execute();
     try {
         if (!WriteDocument(FFileName, 0, FEncoding)) return false;
         FEditor->SetEdited(false);
@@ -317,8 +315,7 @@ bool TFormMain::FileSaveAs1Execute() {
 void TFormMain::FileFormatSave1Execute() {
     // Its command is disabled while the text is not converted; the folded rows of such text need
     // not end on whole UTF-8 characters.
-    if (FEncoding.Unconverted)
-        return;
+    if (FEncoding.Unconverted) return;
     TFileDialogRequest request;
     request.Title = QFileInfo(ShownFileName()).fileName() + QStringLiteral(" に整形を加えた結果を保存...");
     request.Folder = FFolder;
@@ -336,9 +333,9 @@ void TFormMain::FileFormatSave1Execute() {
         TBusyCursor busy(true);
         TUpdateLock lock(Core());
         // Read back in the encoding it was written in, whatever its bytes look like.
-        const TLoadedFile loaded =
-            LoadEncodedFile(Core(), name.toStdString(), FFoldMode > 0 ? lfFold : 0,
-                            encoding.Encoding == TEncoding::Utf8 ? TEncodingChoice::Utf8 : TEncodingChoice::Cp932);
+        const TLoadedFile loaded = LoadEncodedFile(
+            Core(), name.toStdString(), FFoldMode > 0 ? lfFold : 0,
+            encoding.Encoding == TEncoding::Utf8 ? TEncodingChoice::Utf8 : TEncodingChoice::Cp932);
         SetFileEncoding(loaded.Encoding);
         AfterLoad(name);
     } catch (...) {

@@ -6,32 +6,20 @@
 #include <editor/BusyCursor.h>
 #include <platform/FileNames.h>
 
-#include <QFileInfo>
-
 namespace kolm::window {
-
-namespace {
-
-QString EncodingName(TEncoding e) {
-    return TStatusPanels::EncodingText(e);
-}
-
-} // namespace
 
 QString TFormMain::ReadOnlyUtf8Text(const QString& file, const TLoadedFile& loaded) {
     const char32_t c = loaded.FirstLeftOut;
+    // One pass over the placeholders: a "%2" in the file name stays as it is.
     return QStringLiteral("%1 は Shift_JIS で表せない文字を含むため、読み取り専用で開きました。\n"
                           "%2 行目の「%3」(U+%4) など %5 文字")
-        .arg(file)
-        .arg(loaded.FirstLeftOutLine)
-        .arg(QString::fromUcs4(&c, 1))
-        .arg(QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper())
-        .arg(loaded.LeftOut);
+        .arg(file, QString::number(loaded.FirstLeftOutLine), QString::fromUcs4(&c, 1),
+             QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(), QString::number(loaded.LeftOut));
 }
 
 QString TFormMain::LeaveOutQuestion(std::size_t count, TEncoding target) {
     return QStringLiteral("%1 で表せない文字が %2 文字あります。それらを省いて保存しますか？")
-        .arg(EncodingName(target))
+        .arg(TStatusPanels::EncodingText(target))
         .arg(count);
 }
 
@@ -80,7 +68,7 @@ void TFormMain::FileSaveOtherCode1Execute() {
     const bool toUtf8 = FEncoding.Encoding == TEncoding::Cp932;
     const TFileEncoding target = toUtf8 ? TFileEncoding{TEncoding::Utf8, false, false} : TFileEncoding{};
     TFileDialogRequest request;
-    request.Title = EncodingName(target.Encoding) + QStringLiteral(" で写しを保存");
+    request.Title = TStatusPanels::EncodingText(target.Encoding) + QStringLiteral(" で写しを保存");
     request.Folder = FFolder;
     request.Filter = SaveFilter();
     request.DefaultSuffix = QStringLiteral("txt");

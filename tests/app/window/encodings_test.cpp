@@ -43,7 +43,7 @@ TEST_F(EncodingsTest, WhatEachFileOpensAs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString file = MakeFile(QStringLiteral("f.txt"), c.bytes);
+        const QString file = MakeFile(QStringLiteral("f%2.txt"), c.bytes); // no placeholder for the message
         TFormMain& f = Make({file});
         EXPECT_EQ(Rows(), c.rows);
         EXPECT_EQ(f.FileEncoding().Encoding, c.utf8 ? TEncoding::Utf8 : TEncoding::Cp932);

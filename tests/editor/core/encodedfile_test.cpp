@@ -226,4 +226,47 @@ TEST(EncodedFile, RandomUtf8RoundTrips) {
     }
 }
 
+// Any bytes (one kind of line end, as a save writes one): whatever they open as, saving them in
+// the encoding they opened as gives every byte back, and nothing is counted as left out.
+TEST(EncodedFile, AnyBytesSaveBackAsTheyWere) {
+    const std::string_view good[] = {"日本", "ｱ", "a", "\t", std::string_view("\0", 1), "\n", "\xEF\xBB\xBF"};
+    const std::string_view lacking[] = {"〜", "😀"};
+    const std::string_view bad[] = {"\xE3\x81", "\x81", "\xFF", "\x80", "\x93\xfa", "\xED\xA0\x80", "\xC0\xAF",
+                                    "\xF4\x90\x80\x80"};
+    std::mt19937 rng(19);
+    int kinds[3] = {};
+    for (int round = 0; round < 3000; ++round) {
+        // Some texts only of characters the code page holds, some with ones it lacks, some with
+        // anything.
+        const unsigned mix = rng() % 3;
+        std::string text;
+        const int n = int(rng() % 30);
+        for (int i = 0; i < n; ++i) {
+            const unsigned r = rng() % 20;
+            if (mix >= 1 && r == 0)
+                text += lacking[rng() % std::size(lacking)];
+            else if (mix == 2 && r == 1)
+                text += bad[rng() % std::size(bad)];
+            else if (mix == 2 && r == 2)
+                text += char(rng() % 256);
+            else
+                text += good[rng() % std::size(good)];
+        }
+        for (char& c : text)
+            if (c == '\r') c = 'r'; // LF is the one line end
+        SCOPED_TRACE(Hex(text));
+        TREDaruCore ed;
+        ed.SetDefWrapPos(int(4 + rng() % 10));
+        const kolm::TLoadedFile r = kolm::LoadEncodedBytes(ed, text, kolm::lfFold);
+        ++kinds[r.Encoding.Encoding == TEncoding::Cp932 ? 0 : r.Encoding.Unconverted ? 2 : 1];
+        const kolm::TEncodedText saved = kolm::EncodeDocument(ed, 0, r.Encoding, r.Encoding);
+        ASSERT_EQ(Hex(saved.Bytes), Hex(text));
+        ASSERT_EQ(saved.LeftOut, 0u);
+    }
+    // All three kinds came up.
+    EXPECT_GT(kinds[0], 300);
+    EXPECT_GT(kinds[1], 300);
+    EXPECT_GT(kinds[2], 300);
+}
+
 } // namespace

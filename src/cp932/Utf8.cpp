@@ -43,8 +43,6 @@ void TUtf8Check::Feed(std::string_view block) {
         FHigh = 0xBF;
         --FNeed;
     }
-    // Locals in the loop: the compiler keeps them in registers.
-    bool multiByte = FMultiByte;
     while (p < end && !FIllFormed) {
         const unsigned char b = *p;
         if (b < 0x80) {
@@ -58,7 +56,6 @@ void TUtf8Check::Feed(std::string_view block) {
             }
             continue;
         }
-        multiByte = true;
         // The common forms first: three bytes (kana, kanji) and two.
         if (end - p >= 3 && b >= 0xE1 && b <= 0xEC && IsContinuation(p[1]) && IsContinuation(p[2])) {
             p += 3;
@@ -91,18 +88,10 @@ void TUtf8Check::Feed(std::string_view block) {
         }
         p += lead.Length;
     }
-    FMultiByte = multiByte;
 }
 
 void TUtf8Check::Finish() {
     if (FNeed > 0) FIllFormed = true;
-}
-
-bool IsUtf8Text(std::string_view bytes) {
-    TUtf8Check check;
-    check.Feed(bytes);
-    check.Finish();
-    return check.IsUtf8();
 }
 
 char32_t Utf8CharAt(std::string_view s, std::size_t i) {

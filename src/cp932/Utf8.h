@@ -1,5 +1,5 @@
 // Telling a UTF-8 file from code page 932 bytes: a well-formed UTF-8 check that takes its input
-// in blocks, so a load can stop reading at the first byte that rules UTF-8 out.
+// in blocks, so a load can stop reading at the first bytes that rule UTF-8 out.
 #pragma once
 
 #include <cstddef>
@@ -20,21 +20,13 @@ public:
     void Finish();
 
     bool IllFormed() const { return FIllFormed; }
-    bool HasMultiByte() const { return FMultiByte; }
-    // UTF-8 for the editor: well-formed with at least one multi-byte sequence (a byte order mark is
-    // one). Text of ASCII alone is the same bytes in the code page, and stays code page 932.
-    bool IsUtf8() const { return !FIllFormed && FMultiByte; }
 
 private:
     bool FIllFormed = false;
-    bool FMultiByte = false;
     int FNeed = 0;            // continuation bytes still to come
     std::uint8_t FLow = 0x80; // range of the next continuation byte (narrow after E0, ED, F0, F4)
     std::uint8_t FHigh = 0xBF;
 };
-
-// IsUtf8 of the whole text at once.
-bool IsUtf8Text(std::string_view bytes);
 
 // The character whose UTF-8 sequence starts at s[i], or U+FFFD when none well-formed does.
 char32_t Utf8CharAt(std::string_view s, std::size_t i);

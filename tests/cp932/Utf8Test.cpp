@@ -33,7 +33,7 @@ std::string Utf8Of(char32_t c) {
     return s;
 }
 
-TEST(Utf8Check, WellFormedAndMultiByte) {
+TEST(Utf8Check, WellFormed) {
     struct Case {
         const char* name;
         std::string_view bytes;
@@ -74,16 +74,16 @@ TEST(Utf8Check, WellFormedAndMultiByte) {
             check.Feed(c.bytes.substr(cut));
             check.Finish();
             EXPECT_EQ(!check.IllFormed(), c.wellFormed) << cut;
-            if (c.wellFormed) {
-                EXPECT_EQ(check.HasMultiByte(), c.multiByte) << cut;
-            }
         }
-        EXPECT_EQ(IsUtf8Text(c.bytes), c.wellFormed && c.multiByte);
+        // Converting checks the same, and says whether anything but ASCII was met.
+        const FromUtf8FileResult r = FromUtf8File(c.bytes);
+        EXPECT_EQ(r.illFormed == 0, c.wellFormed);
+        EXPECT_EQ(r.multiByte, c.multiByte);
     }
 }
 
-// The check against a decoder written from the definition, on random bytes that are mostly ASCII
-// and UTF-8 sequences, cut into random blocks.
+// The check and the conversion against a decoder written from the definition, on random bytes
+// that are mostly ASCII and UTF-8 sequences, cut into random blocks.
 TEST(Utf8Check, AgreesWithTheDefinitionOnRandomBytes) {
     auto reference = [](std::string_view s) {
         for (size_t i = 0; i < s.size();) {
@@ -134,6 +134,8 @@ TEST(Utf8Check, AgreesWithTheDefinitionOnRandomBytes) {
         }
         check.Finish();
         ASSERT_EQ(!check.IllFormed(), reference(s)) << test::Hex(s);
+        // The conversion, which decides for whole files, finds the same.
+        ASSERT_EQ(FromUtf8File(s).illFormed == 0, reference(s)) << test::Hex(s);
     }
 }
 

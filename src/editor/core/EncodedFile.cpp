@@ -72,10 +72,6 @@ TLoadedFile LoadBytes(TREDaruCore& ed, std::string_view bytes, std::uint8_t flag
 
 } // namespace
 
-TEncoding DetectEncoding(std::string_view bytes) {
-    return cp932::IsUtf8Text(bytes) ? TEncoding::Utf8 : TEncoding::Cp932;
-}
-
 TLoadedFile LoadEncodedBytes(TREDaruCore& ed, std::string_view bytes, std::uint8_t flags,
                              TEncodingChoice choice) {
     if (choice == TEncodingChoice::Cp932 || (flags & lfFormatted)) {

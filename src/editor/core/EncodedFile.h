@@ -13,7 +13,9 @@
 
 namespace kolm {
 
-// What a load takes the bytes for: what they look like, or the encoding given.
+// What a load takes the bytes for: the encoding given, or (Auto) UTF-8 when they are well-formed
+// UTF-8 with at least one character that is not ASCII (a byte order mark is one), else code page
+// 932 (ASCII alone is the same bytes in both).
 enum class TEncodingChoice : std::uint8_t { Auto, Cp932, Utf8 };
 
 struct TLoadedFile {
@@ -24,10 +26,6 @@ struct TLoadedFile {
     char32_t FirstLeftOut = 0;
     int FirstLeftOutLine = 0;
 };
-
-// Which encoding bytes are in for Auto: UTF-8 when they are well-formed UTF-8 with at least one
-// multi-byte sequence (a byte order mark is one), else code page 932 (ASCII alone included).
-TEncoding DetectEncoding(std::string_view bytes);
 
 // Loads a file into ed with the load flags of LoadFromFile. Reading stops early for a code page
 // file: the UTF-8 check ends at the first byte that rules UTF-8 out, and the file is then loaded as

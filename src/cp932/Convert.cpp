@@ -330,8 +330,43 @@ size_t FirstUnmappableUtf8(std::string_view text) {
     return first;
 }
 
+namespace {
+
+// The UTF-8 of every code: its bytes from the lowest up, and their count in the top byte (0 for
+// bytes that are no character). Filled once from the decoding table.
+struct Utf8Table {
+    std::array<std::uint32_t, 256> single{};
+    std::array<std::uint32_t, kLeadCount * 256> pair{};
+};
+
+std::uint32_t Utf8Code(char16_t c) {
+    if (c == kReplacement) return 0;
+    uint8_t u8[3];
+    size_t n = 0;
+    U8_APPEND_UNSAFE(u8, n, c);
+    std::uint32_t v = static_cast<std::uint32_t>(n) << 24;
+    for (size_t k = 0; k < n; ++k)
+        v |= static_cast<std::uint32_t>(u8[k]) << (8 * k);
+    return v;
+}
+
+const Utf8Table& Utf8Codes() {
+    static const Utf8Table table = [] {
+        const DecodeTable& d = Table();
+        Utf8Table t;
+        for (size_t i = 0; i < t.single.size(); ++i)
+            t.single[i] = Utf8Code(d.single[i]);
+        for (size_t i = 0; i < t.pair.size(); ++i)
+            t.pair[i] = Utf8Code(d.pair[i]);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 ToUtf8Result ToUtf8Strict(std::string_view bytes) {
-    const DecodeTable& t = Table();
+    const Utf8Table& t = Utf8Codes();
     ToUtf8Result result;
     std::string& out = result.text;
     out.reserve(bytes.size() + bytes.size() / 2);
@@ -346,20 +381,32 @@ ToUtf8Result ToUtf8Strict(std::string_view bytes) {
         while (i < pieceEnd) { // a pair may end one byte past the piece: the slack holds it
             const auto b = static_cast<unsigned char>(bytes[i]);
             if (b < 0x80) {
-                start[o++] = b;
-                ++i;
+                // A run of ASCII, eight bytes at a time where it is long.
+                size_t j = i + 1;
+                while (pieceEnd - j >= 8) {
+                    std::uint64_t word;
+                    std::memcpy(&word, bytes.data() + j, 8);
+                    if (word & 0x8080808080808080ull) break;
+                    j += 8;
+                }
+                while (j < pieceEnd && static_cast<unsigned char>(bytes[j]) < 0x80)
+                    ++j;
+                std::memcpy(start + o, bytes.data() + i, j - i);
+                o += j - i;
+                i = j;
                 continue;
             }
             const size_t len = CharLenAt(bytes, i);
-            const char16_t c = len == 1
-                                   ? t.single[b]
-                                   : t.pair[LeadIndex(b) * 256 + static_cast<unsigned char>(bytes[i + 1])];
+            const std::uint32_t v =
+                len == 1 ? t.single[b] : t.pair[LeadIndex(b) * 256 + static_cast<unsigned char>(bytes[i + 1])];
             i += len;
-            if (c == kReplacement) {
-                ++result.undecodable;
-                continue;
-            }
-            U8_APPEND_UNSAFE(start, o, c);
+            const size_t n = v >> 24;
+            result.undecodable += n == 0;
+            // Three bytes always go; only n of them count (the room holds three per input byte).
+            start[o] = static_cast<uint8_t>(v);
+            start[o + 1] = static_cast<uint8_t>(v >> 8);
+            start[o + 2] = static_cast<uint8_t>(v >> 16);
+            o += n;
         }
         out.resize(o);
     }

@@ -16,6 +16,7 @@ namespace kolm {
 
 namespace {
 
+// Reading and writing go in blocks of this size.
 constexpr std::size_t ReadBlock = std::size_t(1) << 20;
 
 // The line (from 1) that byte `at` is on, counting line ends as a load does: CR LF and LF CR are
@@ -146,7 +147,11 @@ TEncodedText EncodeDocument(const TREDaruCore& ed, std::uint8_t flags, const TFi
 }
 
 void WriteWholeFile(const std::string& fileName, std::string_view bytes) {
-    WriteFileAtomic(fileName, [bytes](TFdWriter& w) { w.Write(bytes); });
+    // In blocks: one write of a hundred megabytes takes the kernel several times longer.
+    WriteFileAtomic(fileName, [bytes](TFdWriter& w) {
+        for (std::size_t i = 0; i < bytes.size(); i += ReadBlock)
+            w.Write(bytes.substr(i, ReadBlock));
+    });
 }
 
 } // namespace kolm

@@ -3,6 +3,7 @@
 
 #include <cp932/Convert.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>

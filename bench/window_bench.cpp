@@ -10,6 +10,7 @@
 #include "BenchWindow.h"
 #include "FreshProcess.h"
 #include "ProcessCpu.h"
+#include "Utf8Sample.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,6 +98,29 @@ void BM_WindowOpenFold70(benchmark::State& state) {
     Report(state, *win);
 }
 BENCHMARK(BM_WindowOpenFold70)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The same with a UTF-8 copy of the sample: checked, converted to the code page, then loaded.
+void BM_WindowOpenUtf8Fold70(benchmark::State& state) {
+    Widths();
+    const QString cp932 = bench::OpenPath;
+    bench::OpenPath = QString::fromStdString(bench::Utf8SamplePath());
+    std::unique_ptr<TWindow> win;
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = std::make_unique<TWindow>();
+        win->ResizeTo(Widths().At70);
+        cpu.Resume();
+        win->Open();
+    }
+    cpu.Report();
+    bench::OpenPath = cp932;
+    if (win->Form->FileEncoding() != TFileEncoding{TEncoding::Utf8, false, false})
+        state.SkipWithError("the UTF-8 sample did not open as UTF-8");
+    Report(state, *win);
+}
+BENCHMARK(BM_WindowOpenUtf8Fold70)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // A character typed first, so the window records the re-fold (undo must find the rows it names).
 void BM_WindowRefold70To40Recorded(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // with the editor's rules and writes every display row as a line, without a window.
 #pragma once
 
+#include <editor/core/EncodedFile.h>
 #include <editor/core/REDaruCore.h>
 
 #include <iosfwd>
@@ -17,6 +18,8 @@ struct TFormatSettings {
     bool WordWrap = true;
     int Hang = 4;
     int Pull = 10;
+    // The encoding of INPUT, and OUTPUT is written in the same (Auto: what INPUT turns out to be).
+    TEncodingChoice Encoding = TEncodingChoice::Cp932;
     std::string Input;  // "-": standard input
     std::string Output; // "-": standard output
 };

@@ -37,7 +37,31 @@ struct FromUtf16Result {
 // Throws std::runtime_error only when ICU itself is unusable (no converter data), as ToUtf16 does.
 FromUtf16Result FromUtf16(std::u16string_view text);
 
-// Ill-formed UTF-8 sequences count as unmappable, one per maximal bad subsequence.
+// Table-driven: a character converts only when the code page gives it back as itself, which holds
+// for every character FromUtf16 converts. Ill-formed UTF-8 sequences count as unmappable, one per
+// maximal bad subsequence. Linear and without ICU calls, so whole files go through it.
 FromUtf16Result FromUtf8(std::string_view text);
+
+struct FromUtf8FileResult : FromUtf16Result {
+    size_t illFormed = 0;   // of the unmappable, the ill-formed sequences
+    bool multiByte = false; // a character other than ASCII (or an ill-formed sequence) was met
+};
+
+// FromUtf8 that also tells whether the text is well-formed UTF-8 with anything but ASCII in it, so
+// that a file is checked and converted in one pass.
+FromUtf8FileResult FromUtf8File(std::string_view text);
+
+// The byte offset of the first character FromUtf8 leaves out (an ill-formed sequence included), or
+// npos when there is none.
+size_t FirstUnmappableUtf8(std::string_view text);
+
+struct ToUtf8Result {
+    std::string text;
+    size_t undecodable = 0; // characters left out: a lone lead, a pair or byte the code page does not assign
+};
+
+// For files written as UTF-8: as ToUtf8, but bytes that are no character are left out and counted
+// instead of written as U+FFFD. Bytes that came from FromUtf8 come back as the UTF-8 they came from.
+ToUtf8Result ToUtf8Strict(std::string_view bytes);
 
 } // namespace cp932

@@ -81,6 +81,10 @@ TEST(Formatter, BadArgumentsFailWithOneLineAndTouchNothing) {
         {"no output", {"--format", in}, "OUTPUT is missing"},
         {"too many files", {"--format", in, out, fresh}, "too many files"},
         {"no --format", {in, fresh}, "--format is missing"},
+        {"unknown encoding",
+         {"--format", "--encoding", "latin1", in, out},
+         "--encoding takes utf-8, cp932 or auto"},
+        {"encoding without a value", {"--format", in, out, "--encoding"}, "--encoding needs"},
     };
     for (const auto& c : cases) {
         const RunResult r = Format(c.args);
@@ -148,6 +152,83 @@ TEST(Formatter, FoldsAtTheWidth) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
               std::string(60, 'q') + "\r\n" + std::string(60, 'q') + "\r\n" + std::string(30, 'q') + "\r\n");
+}
+
+// INPUT in UTF-8, taken as such or found out: folded in the code page and written in UTF-8 again,
+// with its byte order mark; a file the code page cannot hold is refused with its first such
+// character, and without --encoding everything is code page bytes as before.
+TEST(Formatter, Encodings) {
+    Folder dir;
+    const std::string wide = "\xEF\xBB\xBF"
+                             "日本語の文章です。\n";
+    WriteBytes(dir / "u.txt", wide);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        int code;
+        std::string out;
+        const char* says;
+    } cases[] = {
+        {"UTF-8 file",
+         {"--format", "--width", "10", "--encoding", "utf-8", dir / "u.txt", "-"},
+         "",
+         0,
+         "\xEF\xBB\xBF"
+         "日本語の文\r\n章です。\r\n\r\n",
+         ""},
+        {"detected",
+         {"--format", "--width=10", "--encoding=auto", "-", "-"},
+         "かなカナ漢字かな\n",
+         0,
+         "かなカナ漢\r\n字かな\r\n\r\n",
+         ""},
+        {"detected code page",
+         {"--format", "--encoding", "auto", "-", "-"},
+         "\x93\xfa\x96\x7b",
+         0,
+         "\x93\xfa\x96\x7b\r\n",
+         ""},
+        {"ASCII as UTF-8", {"--format", "--encoding", "utf-8", "-", "-"}, "abc", 0, "abc\r\n", ""},
+        {"code page by default", {"--format", "-", "-"}, "日", 0, "日\r\n", ""},
+        {"not UTF-8",
+         {"--format", "--encoding", "utf-8", "-", "-"},
+         "\x93\xfa",
+         1,
+         "",
+         "standard input: not UTF-8"},
+        {"wave dash",
+         {"--format", "--encoding", "auto", "-", "-"},
+         "一\n二〜😀",
+         1,
+         "",
+         "standard input: line 2 holds U+301C, which Shift_JIS cannot hold (2 such characters)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = Format(c.args, c.input);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+
+    // Files: OUTPUT replaced whole, or left as it was when INPUT is refused.
+    WriteBytes(dir / "out.txt", "old");
+    RunResult r = Format({"--format", "--encoding", "auto", dir / "u.txt", dir / "out.txt"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir / "out.txt"), "\xEF\xBB\xBF"
+                                          "日本語の文章です。\r\n\r\n");
+    WriteBytes(dir / "bad.txt", "〜");
+    WriteBytes(dir / "out.txt", "old");
+    r = Format({"--format", "--encoding", "utf-8", dir / "bad.txt", dir / "out.txt"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("bad.txt: line 1 holds U+301C"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(dir / "out.txt"), "old");
+    WriteBytes(dir / "sj.txt", "\x93\xfa");
+    r = Format({"--format", "--encoding", "utf-8", dir / "sj.txt", dir / "out.txt"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("sj.txt: not UTF-8"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(dir / "out.txt"), "old");
 }
 
 TEST(Formatter, FileErrorsLeaveOutputAsItWas) {

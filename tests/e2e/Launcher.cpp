@@ -48,7 +48,7 @@ QString Describe(QWidget* w) {
 QString State(kolm::window::TFormMain& f) {
     QStringList out;
     out << QStringLiteral("title=") + f.windowTitle();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         out << QStringLiteral("panel%1=").arg(i) + f.Panels().Text(i);
     out << QStringLiteral("popup=") + Describe(QApplication::activePopupWidget());
     QWidget* modal = QApplication::activeModalWidget();

@@ -282,6 +282,8 @@ cmd FileSaveAs1 alt+f a
 answer Escape
 cmd FileFormatSave1 alt+f f
 answer Escape
+cmd FileSaveOtherCode1 alt+f k
+answer Escape
 cmd FilePrint1 alt+f p
 wait_dump modal frmPrint || fail "no print dialog (modal: $(dump_get modal))"
 answer Escape

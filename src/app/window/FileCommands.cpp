@@ -1,5 +1,6 @@
 // The File menu: new, open, close and open, save, save as, formatted save, insert from file, the
-// read-me file and exit; the document load steps and the other copies of the program.
+// read-me file and exit; the document load steps and the other copies of the program. Encodings
+// are in FileEncodings.cpp.
 #include "FormMain.h"
 #include "SaveFailure.h"
 
@@ -92,41 +93,49 @@ bool TFormMain::SameFileAsShown(const QByteArray& file) const {
 // ---- The document load steps ----
 
 void TFormMain::LoadDocument(const QByteArray& file) {
-    // A re-fold under way ends on the document it began with (an unreadable file keeps it).
-    FEditor->FinishFold();
-    // 1. Hourglass and update lock, released on every path.
-    TBusyCursor busy(true);
-    TUpdateLock lock(Core());
-    const std::string name = file.toStdString();
-    RequireRegularFile(name);
+    TLoadedFile loaded;
     {
-        // Opening is tried before anything changes, so an unreadable file leaves the document,
-        // its name and the caption as they were.
-        TReadFile probe(name);
-    }
-    // 2.
-    const bool wasEmpty = IsDocumentEmpty();
-    try {
-        Core().LoadFromFile(name, FFoldMode > 0 ? lfFold : 0);
-    } catch (...) {
-        // The file went bad while it was read and the document is empty now: it is a new
-        // document, so a save cannot put the empty text over the file it showed.
-        if (wasEmpty || !IsDocumentEmpty())
+        // A re-fold under way ends on the document it began with (an unreadable file keeps it).
+        FEditor->FinishFold();
+        // 1. Hourglass and update lock, released on every path.
+        TBusyCursor busy(true);
+        TUpdateLock lock(Core());
+        const std::string name = file.toStdString();
+        RequireRegularFile(name);
+        {
+            // Opening is tried before anything changes, so an unreadable file leaves the document,
+            // its name and the caption as they were.
+            TReadFile probe(name);
+        }
+        // 2.
+        const bool wasEmpty = IsDocumentEmpty();
+        try {
+            loaded = LoadEncodedFile(Core(), name, FFoldMode > 0 ? lfFold : 0);
+        } catch (...) {
+            // The file went bad while it was read and the document is empty now: it is a new
+            // document, so a save cannot put the empty text over the file it showed.
+            if (wasEmpty || !IsDocumentEmpty()) throw;
+            FFileName = UntitledName();
+            SetFileEncoding({});
+            FHighlight->SetFileName(ShownFileName());
+            FCopies->SetCurrentFile(QByteArray());
+            FEditor->SetEdited(false);
+            SetModifiedPanel(false);
+            ShowLineEnd();
+            FDocStateShown = -1;
+            CommandActivate();
             throw;
-        FFileName = UntitledName();
-        SetCaption();
-        FHighlight->SetFileName(ShownFileName());
-        FCopies->SetCurrentFile(QByteArray());
-        FEditor->SetEdited(false);
-        SetModifiedPanel(false);
-        ShowLineEnd();
-        FDocStateShown = -1;
-        CommandActivate();
-        throw;
+        }
+        // 3. to 7.
+        SetFileEncoding(loaded.Encoding);
+        AfterLoad(file);
+        // 8. The lock and the cursor go with the guards.
     }
-    // 3. to 7.
-    AfterLoad(file);
-    // 8. The lock and the cursor go with the guards.
+    // Said once the document shows.
+    if (loaded.Encoding.Unconverted) {
+        FDialogs->Beep();
+        FDialogs->Information(this, ReadOnlyUtf8Text(ShownFileName(), loaded));
+    }
 }
 
 void TFormMain::AfterLoad(const QByteArray& file) {
@@ -239,11 +248,11 @@ void TFormMain::FileCloseOpen1Execute() {
 }
 
 bool TFormMain::FileSave1Execute() {
-    if (FFileName == UntitledName())
-        return FileSaveAs1Execute();
+    // Text that was not converted is never written over its file; it goes to the code page under
+    // another name.
+    if (FFileName == UntitledName() || FEncoding.Unconverted) return FileSaveAs1Execute();
     try {
-        TBusyCursor busy;
-        Core().SaveToFile(FFileName.toStdString(), 0);
+        if (!WriteDocument(FFileName, 0, FEncoding)) return false;
         FEditor->SetEdited(false);
         SetModifiedPanel(false);
         return true;
@@ -264,9 +273,21 @@ bool TFormMain::FileSaveAs1Execute() {
     if (!chosen)
         return false;
     try {
-        TBusyCursor busy;
         const QByteArray name = FileNameBytes(*chosen);
-        Core().SaveToFile(name.toStdString(), 0);
+        const TFileEncoding target = SaveTarget();
+        if (FEncoding.Unconverted) {
+            // The code page text is what the window edits from now on.
+            const std::optional<TEncodedText> text = EncodeForSave(0, target);
+            if (!text) return false;
+            TBusyCursor busy(true);
+            WriteWholeFile(name.toStdString(), text->Bytes);
+            TUpdateLock lock(Core());
+            Core().LoadFromBytes(text->Bytes, FFoldMode > 0 ? lfFold : 0);
+            SetFileEncoding(target);
+            AfterLoad(name);
+            return true;
+        }
+        if (!WriteDocument(name, 0, target)) return false;
         FFileName = name;
         SetCaption();
         FHighlight->SetFileName(ShownFileName());
@@ -283,6 +304,9 @@ bool TFormMain::FileSaveAs1Execute() {
 }
 
 void TFormMain::FileFormatSave1Execute() {
+    // Its command is disabled while the text is not converted; the folded rows of such text need
+    // not end on whole UTF-8 characters.
+    if (FEncoding.Unconverted) return;
     TFileDialogRequest request;
     request.Title = QFileInfo(ShownFileName()).fileName() + QStringLiteral(" に整形を加えた結果を保存...");
     request.Folder = FFolder;
@@ -292,13 +316,18 @@ void TFormMain::FileFormatSave1Execute() {
     if (!chosen)
         return;
     try {
-        TBusyCursor busy(true);
         QString chosenName = *chosen;
         if (QFileInfo(chosenName).suffix().isEmpty()) chosenName += QStringLiteral(".txt");
         const QByteArray name = FileNameBytes(chosenName);
-        Core().SaveToFile(name.toStdString(), sfTabToSpace | sfEveryRow);
+        const TFileEncoding encoding = FEncoding;
+        if (!WriteDocument(name, sfTabToSpace | sfEveryRow, encoding)) return;
+        TBusyCursor busy(true);
         TUpdateLock lock(Core());
-        Core().LoadFromFile(name.toStdString(), FFoldMode > 0 ? lfFold : 0);
+        // Read back in the encoding it was written in, whatever its bytes look like.
+        const TLoadedFile loaded = LoadEncodedFile(
+            Core(), name.toStdString(), FFoldMode > 0 ? lfFold : 0,
+            encoding.Encoding == TEncoding::Utf8 ? TEncodingChoice::Utf8 : TEncodingChoice::Cp932);
+        SetFileEncoding(loaded.Encoding);
         AfterLoad(name);
     } catch (...) {
         FDialogs->Beep();

@@ -122,6 +122,7 @@ void TFormMain::FormCreate() {
     FPanels->SetText(2, TStatusPanels::CaretText(0, 0));
     FPanels->SetText(3, QStringLiteral("挿入"));
     ShowLineEnd();
+    FPanels->SetText(5, TStatusPanels::EncodingText(FEncoding.Encoding));
     Core().SetInsertMode(true);
     CreateCommands();
 
@@ -188,6 +189,7 @@ void TFormMain::ConnectCommands() {
     on("FileSave1", [this] { FileSave1Execute(); });
     on("FileSaveAs1", [this] { FileSaveAs1Execute(); });
     on("FileFormatSave1", [this] { FileFormatSave1Execute(); });
+    on("FileSaveOtherCode1", [this] { FileSaveOtherCode1Execute(); });
     on("InsertFromFile", [this] { InsertFromFileExecute(); });
     on("OpenReadme1", [this] { OpenReadme1Execute(); });
     on("FileExit1", [this] { FileExit1Execute(); });
@@ -204,7 +206,8 @@ QString TFormMain::ShownFileName() const {
 }
 
 void TFormMain::SetCaption() {
-    setWindowTitle(QStringLiteral("KolmEditor - ") + ShownFileName());
+    const QString encoding = FEncoding.Encoding == TEncoding::Utf8 ? QStringLiteral(" [UTF-8]") : QString();
+    setWindowTitle(QStringLiteral("KolmEditor - ") + ShownFileName() + encoding);
 }
 
 void TFormMain::SetModifiedPanel(bool modified) {

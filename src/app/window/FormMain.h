@@ -12,6 +12,7 @@
 #include "WindowServices.h"
 
 #include <editor/REDaru.h>
+#include <editor/core/EncodedFile.h>
 #include <options/OptionDialogs.h>
 #include <options/OptionValues.h>
 #include <options/PagesDlgOption.h>
@@ -98,6 +99,9 @@ public:
     const QByteArray& FileName() const { return FFileName; }
     // The path as the caption shows it.
     QString ShownFileName() const;
+    // The encoding of the document's file: what a save writes (with its byte order mark), and
+    // whether the text is kept unconverted, for reading only. Set by every load.
+    const TFileEncoding& FileEncoding() const { return FEncoding; }
     const QString& Folder() const { return FFolder; }
     int FoldMode() const { return FFoldMode; }
     int WrapPos() const { return FWrapPos; }
@@ -136,6 +140,9 @@ public:
     bool FileSave1Execute();
     bool FileSaveAs1Execute();
     void FileFormatSave1Execute();
+    // A copy of the document in the other encoding (code page 932 and UTF-8); the window keeps its
+    // file (FileEncodings.cpp).
+    void FileSaveOtherCode1Execute();
     void InsertFromFileExecute();
     void OpenReadme1Execute();
     void FileExit1Execute();
@@ -193,6 +200,10 @@ public:
         return QStringLiteral("設定ファイルが読み取り専用のため、設定は保存されません。");
     }
     static QString LeftOutText(std::size_t count);
+    // The message for a UTF-8 file opened for reading only, and the question before a save leaves
+    // characters out.
+    static QString ReadOnlyUtf8Text(const QString& file, const TLoadedFile& loaded);
+    static QString LeaveOutQuestion(std::size_t count, TEncoding target);
     static QString OpenFilter();
     static QString SaveFilter();
 
@@ -234,6 +245,17 @@ private:
     void OpenInSomeWindow(const QByteArray& file);
     void DropFile(const QByteArray& file);
     void AfterLoad(const QByteArray& file);
+    // The encoding a load found: read-only for unconverted text, the caption and its panel.
+    void SetFileEncoding(const TFileEncoding& encoding);
+    // The document's bytes for a save with the flags in target, or nothing when characters would
+    // be left out and the user would rather not.
+    std::optional<TEncodedText> EncodeForSave(std::uint8_t flags, const TFileEncoding& target);
+    // Writes the document to name in target (code page text to the code page streams from the
+    // rows); false when the user kept it from leaving characters out. Throws when writing fails.
+    bool WriteDocument(const QByteArray& name, std::uint8_t flags, const TFileEncoding& target);
+    // Where a save in place or a save as goes: the file's own encoding, the code page for text
+    // that could not be converted.
+    TFileEncoding SaveTarget() const;
     void NoteFolder(const QByteArray& file);
     void ReportOpenFailure();
     void ReportError(const std::exception& e);
@@ -268,6 +290,7 @@ private:
 
     // The state fields of the window.
     QByteArray FFileName;
+    TFileEncoding FEncoding;
     QString FFolder;
     bool FLastFolderRem = true;
     int FFoldMode = 1;

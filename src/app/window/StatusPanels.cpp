@@ -7,8 +7,8 @@
 namespace kolm::window {
 
 TStatusPanels::TStatusPanels(QStatusBar* bar) {
-    static const int widths[5] = {60, 60, 120, 50, 50};
-    for (int i = 0; i < 5; ++i) {
+    static const int widths[6] = {60, 60, 120, 50, 50, 70};
+    for (int i = 0; i < 6; ++i) {
         auto* l = new QLabel(bar);
         l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         l->setFrameShape(QFrame::StyledPanel);
@@ -47,6 +47,10 @@ QString TStatusPanels::LineEndText(TLineEnd lineEnd) {
         break;
     }
     return QStringLiteral("CRLF");
+}
+
+QString TStatusPanels::EncodingText(TEncoding encoding) {
+    return encoding == TEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift_JIS");
 }
 
 } // namespace kolm::window

@@ -105,7 +105,8 @@ void FoldEngine::Settle(int row, std::uint8_t status, int dep) {
 int FoldEngine::Window(int w, int indent) const {
     // Columns a search can read: the width, every hang the budget allows, the character after
     // the last one tested and a tab's span at the row start.
-    const long long n = (long long)std::max(w, indent) + std::max(E.FWrapTrailBytes, 0) + E.FTabSize + 8;
+    const long long n =
+        (long long)std::max(w, indent) + std::max(E.FFold.WrapTrailBytes, 0) + E.FFold.TabSize + 8;
     return int(std::min<long long>(n, INT_MAX / 8));
 }
 
@@ -297,7 +298,7 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
     const std::size_t len = E.FRows[std::size_t(j)].size();
     const std::size_t maxLen = E.OnWordBreak ? std::string::npos : std::size_t(Window(w, ind));
     bool tabs1 = false;
-    const bool full = fold::BuildDisplay(FD, ind, E.FRows[std::size_t(j)], E.FTabSize, maxLen, tabs1);
+    const bool full = fold::BuildDisplay(FD, ind, E.FRows[std::size_t(j)], E.FFold.TabSize, maxLen, tabs1);
     const std::string_view row = E.FRows[std::size_t(j)];
     const void* crp = std::memchr(row.data(), CR, len);
     const std::size_t firstCR = crp ? std::size_t(static_cast<const char*>(crp) - row.data()) : len;
@@ -380,10 +381,11 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
     bool tabs2 = false;
     bool full2 = false;
     if (full)
-        full2 =
-            fold::AppendDisplay(FD, E.FRows[std::size_t(j) + 1], E.FTabSize, maxLen, tabs2, int(lenD1) - ind);
+        full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(j) + 1], E.FFold.TabSize, maxLen, tabs2,
+                                    int(lenD1) - ind);
     if (E.FCaret.Y == j + 1) {
-        const int L = full ? int(lenD1) : ind + int(fold::DisplayLength(E.FRows[std::size_t(j)], E.FTabSize));
+        const int L =
+            full ? int(lenD1) : ind + int(fold::DisplayLength(E.FRows[std::size_t(j)], E.FFold.TabSize));
         E.FCaret = {E.FCaret.X - Indent(j + 1) + L, j};
     }
     const std::size_t k1 = E.FRows[std::size_t(j) + 1].size();
@@ -407,7 +409,7 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
     for (int r = j + 1; full2 && int(FD.size()) < Window(w, ind) && r + 1 < E.RowCount() &&
                         !HoldsCR(E.FRows[std::size_t(r)]);
          ++r) {
-        full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(r) + 1], E.FTabSize, maxLen, tabs2,
+        full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(r) + 1], E.FFold.TabSize, maxLen, tabs2,
                                     int(FD.size()) - ind);
         beyond = true;
     }
@@ -589,7 +591,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             full = xlen <= std::size_t(window);
             d = x.substr(0, std::size_t(window));
         } else {
-            full = fold::BuildDisplay(FD, ind, x, E.FTabSize, std::size_t(window), tabs1);
+            full = fold::BuildDisplay(FD, ind, x, E.FFold.TabSize, std::size_t(window), tabs1);
             d = FD;
         }
         const bool endsCR = xlen > 0 && x.back() == CR;
@@ -690,7 +692,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             // The literal step adds an empty row to take from; here it is only what it implies.
             if (sel.InRowSel(k - 1)) sel.GrowRowSel();
             if (E.FCaret.Y == k + 1) {
-                const int L = full ? lenD : ind + int(fold::DisplayLength(x, E.FTabSize));
+                const int L = full ? lenD : ind + int(fold::DisplayLength(x, E.FFold.TabSize));
                 E.FCaret = {E.FCaret.X - ind + L, k};
             }
             if (full && lenD < w) {
@@ -738,12 +740,12 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         bool full2 = false;
         if (full) {
             if (d.data() != FD.data()) FD.assign(d);
-            full2 = fold::AppendDisplay(FD, nextRow, E.FTabSize, std::size_t(window), tabs2, lenD - ind);
+            full2 = fold::AppendDisplay(FD, nextRow, E.FFold.TabSize, std::size_t(window), tabs2, lenD - ind);
             d = FD;
         }
         const int lenD2 = int(d.size());
         if (E.FCaret.Y == k + 1) {
-            const int L = full ? lenD : ind + int(fold::DisplayLength(x, E.FTabSize));
+            const int L = full ? lenD : ind + int(fold::DisplayLength(x, E.FFold.TabSize));
             E.FCaret = {E.FCaret.X - nextInd + L, k};
         }
         // The next row joins row k, whose step then runs again.
@@ -783,7 +785,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         for (int r = r0;
              full2 && int(FD.size()) < window && r + 1 < E.RowCount() && !HoldsCR(E.FRows[std::size_t(r)]);
              ++r) {
-            full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(r) + 1], E.FTabSize, std::size_t(window),
+            full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(r) + 1], E.FFold.TabSize, std::size_t(window),
                                         tabs2, int(FD.size()) - ind);
             d = FD;
             beyond = true;
@@ -978,7 +980,7 @@ void TREDaruCore::FoldAll() {
 void TREDaruCore::RefoldAll() {
     for (int i = 0; i < RowCount(); ++i)
         FAttrs[std::size_t(i)].WrapPos =
-            std::int16_t(std::clamp(FDefWrapPos, int(INT16_MIN), int(INT16_MAX)));
+            std::int16_t(std::clamp(FFold.DefWrapPos, int(INT16_MIN), int(INT16_MAX)));
     FoldAll();
 }
 

@@ -80,24 +80,25 @@ const TCharSet& RuleSet(int which, const std::string& rule) {
 } // namespace
 
 FoldEngine::FoldEngine(TREDaruCore& ed)
-    : HoldJoined(!ed.OnLineDelete), E(ed), FHead(RuleSet(0, ed.FBanHead)), FEnd(RuleSet(1, ed.FBanEnd)) {}
+    : HoldJoined(!ed.OnLineDelete), E(ed), FHead(RuleSet(0, ed.FFold.BanHead)),
+      FEnd(RuleSet(1, ed.FFold.BanEnd)) {}
 
 bool FoldEngine::InHead(std::string_view ch) const {
-    return UseTables ? FHead.Contains(ch) : cp932::Find(E.FBanHead, ch) != cp932::npos;
+    return UseTables ? FHead.Contains(ch) : cp932::Find(E.FFold.BanHead, ch) != cp932::npos;
 }
 
 bool FoldEngine::InEnd(std::string_view ch) const {
-    return UseTables ? FEnd.Contains(ch) : cp932::Find(E.FBanEnd, ch) != cp932::npos;
+    return UseTables ? FEnd.Contains(ch) : cp932::Find(E.FFold.BanEnd, ch) != cp932::npos;
 }
 
 int FoldEngine::Steps(std::string_view d, int w, int minPos) {
     const int len = int(d.size());
     const bool jpn = E.HasOption(aoJpnBanBreak);
     const bool word = E.HasOption(aoWordWrap);
-    const int trail = E.FWrapTrailBytes;
-    const int lead = E.FWrapLeadBytes;
-    int& hang = E.FHangCount;
-    int& pull = E.FPullCount;
+    const int trail = E.FFold.WrapTrailBytes;
+    const int lead = E.FFold.WrapLeadBytes;
+    int& hang = FHangCount;
+    int& pull = FPullCount;
     for (;;) {
         if (len <= w || minPos >= w) return w;
         if (E.OnWordBreak) {
@@ -143,8 +144,8 @@ int FoldEngine::Search(std::string_view d, int w, int minPos, int textStart) {
     // characters of the next paragraph (in the same row while an insertion is being folded) never
     // spend the hanging budget.
     if (const auto cr = d.find(CR); cr != std::string_view::npos) d = d.substr(0, cr + 1);
-    E.FHangCount = 0;
-    E.FPullCount = 0;
+    FHangCount = 0;
+    FPullCount = 0;
     int r = Steps(d, w, minPos);
     const int len = int(d.size());
     // Pulled back to the row start (or given no room at all): break where the width cuts, moved

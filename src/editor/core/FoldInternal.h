@@ -137,6 +137,9 @@ private:
     std::string FD;          // display text of the row being folded (and of the rows after it)
     std::string FLine;       // the display text handed to OnWordBreak
     std::string FCarry;      // the text of the row being folded while Run holds it
+    // Search counters, reset at the start of every search.
+    int FHangCount = 0;
+    int FPullCount = 0;
 };
 
 // What the document loop knows about each row's step: Unknown, or found (or proved) to change

@@ -48,7 +48,7 @@ TFoldSweep::~TFoldSweep() = default;
 void TFoldSweep::Start() {
     PutBack();
     const int home = FPending && FParagraph >= 0 ? HomeRow() : -1;
-    const auto width = std::int16_t(std::clamp(E.FDefWrapPos, int(INT16_MIN), int(INT16_MAX)));
+    const auto width = std::int16_t(std::clamp(E.FFold.DefWrapPos, int(INT16_MIN), int(INT16_MAX)));
     for (int i = 0; i < E.RowCount(); ++i)
         E.FAttrs[std::size_t(i)].WrapPos = width;
     F->Loop.Reset(E.RowCount());
@@ -156,7 +156,7 @@ void TFoldSweep::FoldAhead(int above, int below) {
     s.Sel = E.FSel;
     s.Blk = E.FBlkAttr;
     s.MaxRowLength = E.FMaxRowLength;
-    s.DirtyFrom = E.FDirtyFrom;
+    s.DirtyFrom = E.DirtyFrom();
     FSaved.clear();
     FAheadTexts.clear();
     const TUpdateLock lock(E, TUpdateLock::Quiet);
@@ -227,7 +227,7 @@ void TFoldSweep::PutBack() {
     E.FSel = s.Sel;
     E.FBlkAttr = s.Blk;
     E.FMaxRowLength = s.MaxRowLength;
-    E.FDirtyFrom = s.DirtyFrom;
+    E.SetDirtyFrom(s.DirtyFrom);
     // The row store's gap back where the loop works (a row in and out there), so that moving it
     // across the document falls to this call and not to the next slice.
     if (FFirst > FNext && FNext < E.RowCount()) {

@@ -278,12 +278,7 @@ public:
 private:
     void AfterUndoRedo();
     void ResetContent();
-    // Folding helpers: move bytes between rows i and i+1 with their column and block attributes.
-    void MoveAttrsDown(int i, int lenBefore, int k);
-    void MoveAttrsUp(int i, int lenBefore, int k);
     void FoldRowLiteral(int index);
-    friend class FoldEngine;
-    friend class TFoldSweep;
     // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
     // paste), and the caret position of a byte offset counted from the start of a row.
     void InsertRowQuiet(int index, std::string s, TRowAttr attr);

@@ -1,5 +1,6 @@
 // The highlighting bound to a shown editor: what a double click on a link opens, the hand cursor,
-// soft tabs as edits that no paint makes, the HTML rule following the file name, and the handlers it wraps.
+// soft tabs as edits that no paint makes, the HTML rule following the file name, and the handlers
+// it wraps.
 #include "WidgetFixture.h"
 
 #include <app/searchui/HighlightBinding.h>

@@ -113,14 +113,8 @@ void TREDaruCore::TypeEnter() {
     }
     if (FReadOnly) return;
     // Enter always inserts, and pads nothing.
-    const bool insertMode = FInsertMode;
-    const TREDaruOptions options = FFold.Options;
-    const TOnExit back([&] {
-        SetInsertMode(insertMode);
-        SetOptions(options);
-    });
-    SetInsertMode(true);
-    SetOptions(options & ~aoFreeCaret);
+    const Scoped<bool> insertMode(FInsertMode, true);
+    const Scoped<TREDaruOptions> options(FFold.Options, FFold.Options & ~aoFreeCaret);
     InsertText("\r" + indent);
 }
 

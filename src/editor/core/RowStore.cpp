@@ -11,17 +11,6 @@ namespace kolm {
 
 // ---- Rows and records ----
 
-const std::string_view TRowStore::Rows(int index) const {
-    CheckIndex(index);
-    return FRows[std::size_t(index)];
-}
-
-TRowAttr& TRowStore::RowAttr(int index) {
-    if (index < 0)
-        throw ERowIndexError(index);
-    return FAttrs[std::size_t(index)];
-}
-
 TColAttrList& TRowStore::ColAttr(int index) {
     CheckIndex(index);
     TRowAttr& a = FAttrs[std::size_t(index)];

@@ -34,9 +34,19 @@ public:
 
     // ---- Rows and records ----
     int RowCount() const { return int(FRows.size()); }
+    // Throws ERowIndexError for a row that does not exist.
+    void CheckIndex(int index) const {
+        if (index < 0 || index >= RowCount()) throw ERowIndexError(index);
+    }
     // Valid until the next change of any row.
-    const std::string_view Rows(int index) const;
-    TRowAttr& RowAttr(int index);
+    const std::string_view Rows(int index) const {
+        CheckIndex(index);
+        return FRows[std::size_t(index)];
+    }
+    TRowAttr& RowAttr(int index) {
+        if (index < 0) throw ERowIndexError(index);
+        return FAttrs[std::size_t(index)];
+    }
     const TRowAttr& RowAttr(int index) const {
         CheckIndex(index);
         return FAttrs.At(std::size_t(index));
@@ -47,10 +57,6 @@ public:
     bool EndsWithCR(int index) const {
         const std::string_view r = Rows(index);
         return !r.empty() && r.back() == CR;
-    }
-    // Throws ERowIndexError for a row that does not exist.
-    void CheckIndex(int index) const {
-        if (index < 0 || index >= RowCount()) throw ERowIndexError(index);
     }
     // PutRow in an undo group of its own, and RemoveRow in one.
     void SetRow(int index, std::string_view s);

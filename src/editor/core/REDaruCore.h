@@ -15,9 +15,6 @@
 #include "Types.h"
 #include "ViewState.h"
 
-#include <algorithm>
-#include <array>
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>

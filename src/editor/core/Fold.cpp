@@ -97,7 +97,7 @@ void FoldEngine::Raise(std::size_t len) {
 
 void FoldEngine::Display(int row, std::string& out) const {
     bool hasTabs = false;
-    fold::BuildDisplay(out, E.RowAttr(row).Indent, E.Rows(row), S.TabSize, SIZE_MAX, hasTabs);
+    fold::BuildDisplay(out, Attr(row).Indent, E.Rows(row), S.TabSize, SIZE_MAX, hasTabs);
 }
 
 void FoldEngine::Settle(int row, std::uint8_t status, int dep) {
@@ -117,7 +117,7 @@ int FoldEngine::Window(int w, int indent) const {
 // Run writes rows once with their final text, so it needs handlers that do not rewrite rows
 // being inserted and no per-byte colours or ranges to carry along.
 bool FoldEngine::CanRun(int row) const {
-    return !S.OnWordBreak && !E.OnLineInsert && E.BlkAttr().Empty() && !E.RowAttr(row).ColAttr;
+    return !S.OnWordBreak && !E.OnLineInsert && E.BlkAttr().Empty() && !Attr(row).ColAttr;
 }
 
 // ---- Attributes moving with folded bytes ----
@@ -190,7 +190,7 @@ void FoldEngine::FoldRowLiteral(int i) {
         const auto n = std::count(E.Rows(i).begin(), E.Rows(i).end(), CR);
 
         if (Search(FD, w, ind + 2, ind) >= L && n == 1 && E.EndsWithCR(i)) {
-            if (last) E.AddRow(std::string(), E.RowAttr(i));
+            if (last) E.AddRow(std::string(), Attr(i));
             return;
         }
         if (E.Rows(i).empty()) {
@@ -208,12 +208,12 @@ void FoldEngine::FoldRowLiteral(int i) {
             const int l = fold::ToOffset(FD, g, ind, true);
             const int len = int(E.Rows(i).size());
             if ((last || E.EndsWithCR(i)) && l < len) {
-                E.InsertRow(i + 1, std::string(E.Rows(i).substr(std::size_t(l))), E.RowAttr(i));
+                E.InsertRow(i + 1, std::string(E.Rows(i).substr(std::size_t(l))), Attr(i));
                 if (sel.InRowSel(i)) sel.GrowRowSel();
                 E.MarkDirtyFrom(i + 1);
             } else if (last) {
                 // A paragraph end that stays whole on the last row gets its empty row.
-                E.AddRow(std::string(), E.RowAttr(i));
+                E.AddRow(std::string(), Attr(i));
             } else {
                 E.PutRow(i + 1, Cat(E.Rows(i).substr(std::size_t(std::min(l, len))), E.Rows(i + 1)), false);
             }
@@ -227,7 +227,7 @@ void FoldEngine::FoldRowLiteral(int i) {
         }
 
         if (last) {
-            E.AddRow(std::string(), E.RowAttr(i));
+            E.AddRow(std::string(), Attr(i));
             if (sel.InRowSel(i - 1)) sel.GrowRowSel();
         }
         // The text is shown as it would stand on this row: tab stops count from the row's start.
@@ -303,7 +303,7 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
 
     if (crp && firstCR + 1 == len && full && Search(FD, w, ind + 2, ind) >= int(FD.size())) {
         if (last) {
-            E.AddRow(std::string(), E.RowAttr(j));
+            E.AddRow(std::string(), Attr(j));
             Inserted(j + 1);
             changed = true;
         } else {
@@ -330,13 +330,13 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
         if (cr != std::string::npos && int(cr) + 1 < g) g = int(cr) + 1;
         const int l = fold::ToOffset(FD, g, ind, tabs1);
         if ((last || endsCR) && l < int(len)) {
-            E.InsertRow(j + 1, std::string(E.Rows(j).substr(std::size_t(l))), E.RowAttr(j));
+            E.InsertRow(j + 1, std::string(E.Rows(j).substr(std::size_t(l))), Attr(j));
             Inserted(j + 1);
             if (sel.InRowSel(j)) sel.GrowRowSel();
             E.MarkDirtyFrom(j + 1);
         } else if (l >= int(len)) {
             if (last) {
-                E.AddRow(std::string(), E.RowAttr(j));
+                E.AddRow(std::string(), Attr(j));
                 Inserted(j + 1);
                 changed = true;
             }
@@ -359,7 +359,7 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
 
     if (last) {
         if (sel.InRowSel(j - 1)) sel.GrowRowSel();
-        if (full && int(FD.size()) < w && E.BlkAttr().Empty() && !E.RowAttr(j).ColAttr) {
+        if (full && int(FD.size()) < w && E.BlkAttr().Empty() && !Attr(j).ColAttr) {
             // The literal step adds an empty row and joins it again: only the caret, the
             // selection and the dirty marks show it (attributes would: they take the literal way).
             if (V.FCaret.Y == j + 1) V.FCaret = {V.FCaret.X - ind + int(FD.size()), j};
@@ -368,7 +368,7 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
             if (V.FCaret.Y > j + 1) --V.FCaret.Y;
             return Outcome::Stop;
         }
-        E.AddRow(std::string(), E.RowAttr(j));
+        E.AddRow(std::string(), Attr(j));
         Inserted(j + 1);
         changed = true;
     }
@@ -507,7 +507,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     auto advance = [&](bool alone) {
         if (alone) {
             unheld = -1;
-            vattr = E.RowAttr(k);
+            vattr = Attr(k);
             hasSlot = false;
         } else {
             hasSlot = true;
@@ -544,7 +544,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         if (cr != npos) unheld = -1; // the steps of a row with a CR keep no count
         if (lag > 0) {
             const int n = k + 1 + lag; // the row after row k
-            if (cr != npos || n >= E.RowCount() || E.RowAttr(n).ColAttr || text().empty()) {
+            if (cr != npos || n >= E.RowCount() || Attr(n).ColAttr || text().empty()) {
                 flush();
                 unheld = -1;
             } else if (const int end = unheld == 0 && FTracker ? FTracker->LagRunEnd(k, lag) : k; end > k) {
@@ -565,7 +565,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         }
         const std::string_view x = text();
         const std::size_t xlen = x.size();
-        const TRowAttr& ra = hasSlot ? E.RowAttr(k) : vattr;
+        const TRowAttr& ra = hasSlot ? Attr(k) : vattr;
         const int ind = std::max<int>(0, ra.Indent);
         const int w = WidthOf(ra);
         const int window = Window(w, ind);
@@ -589,7 +589,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         if (cr != npos && cr + 1 == xlen && full && Search(d, w, ind + 2, ind) >= lenD) {
             commit(x, keptOf(xlen, xlen));
             if (last) {
-                E.AddRow(std::string(), E.RowAttr(k));
+                E.AddRow(std::string(), Attr(k));
                 Inserted(k + 1);
             }
             Settle(k, StableStop, 0);
@@ -642,7 +642,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 // The paragraph end stays whole.
                 commit(x, keptOf(xlen, xlen));
                 if (last) {
-                    E.AddRow(std::string(), E.RowAttr(k));
+                    E.AddRow(std::string(), Attr(k));
                     Inserted(k + 1);
                 }
                 if (V.FCaret.Y == k && V.FCaret.X >= g) V.FCaret = {Indent(k + 1) + V.FCaret.X - g, k + 1};
@@ -650,7 +650,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 next = k + 1;
                 return Outcome::Next;
             }
-            if (E.RowAttr(r0).ColAttr) {
+            if (Attr(r0).ColAttr) {
                 commit(x, keptOf(xlen, xlen));
                 FPlainNext = true;
                 next = k;
@@ -711,12 +711,12 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 continue;
             }
             commit(x, keptOf(xlen, xlen));
-            E.AddRow(std::string(), E.RowAttr(k));
+            E.AddRow(std::string(), Attr(k));
             Inserted(k + 1);
             next = k + 1;
             return Outcome::Next;
         }
-        if (E.RowAttr(r0).ColAttr) {
+        if (Attr(r0).ColAttr) {
             commit(x, keptOf(xlen, xlen));
             FPlainNext = true;
             next = k;
@@ -801,7 +801,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             clean = false;
             cr = FCarry.find(CR);
             if (provable && !headCR) Settle(k, StableNext, dep);
-            if (lag > 0 && !E.RowAttr(k + 1).SameLook(E.RowAttr(r0))) flush();
+            if (lag > 0 && !Attr(k + 1).SameLook(Attr(r0))) flush();
             unheld = -1;
             advance(false);
             continue;
@@ -813,7 +813,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             int after = r0; // the row that goes into the carry
             if (hold && unheld >= l) {
                 // Row k is held nowhere: it goes in before the stored row, which is held too.
-                E.InsertRow(k, std::string(x.substr(0, std::size_t(l))), E.RowAttr(k));
+                E.InsertRow(k, std::string(x.substr(0, std::size_t(l))), Attr(k));
                 if (FTracker) {
                     FTracker->InsertEntry(k);
                     Check(k, keptOf(std::size_t(l), xlen), l);
@@ -835,7 +835,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 // What is left of row k's stored text is now held nowhere else.
                 unheld = unheld >= 0 && l >= unheld && l - unheld <= slotLen ? slotLen - (l - unheld) : -1;
             }
-            const bool sameLook = lag == 0 || E.RowAttr(k + 1).SameLook(E.RowAttr(after));
+            const bool sameLook = lag == 0 || Attr(k + 1).SameLook(Attr(after));
             if (provable) Settle(k, StableNext, dep);
             if (same && lag > 0 && sameLook && FTracker) FTracker->SettleLag(k, lag);
             append(E.Rows(after));

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kolm {
 
@@ -118,8 +119,10 @@ private:
     int Window(int w, int indent) const;
     bool InHead(std::string_view ch) const;
     bool InEnd(std::string_view ch) const;
-    int Indent(int row) const { return std::max<int>(0, E.RowAttr(row).Indent); }
-    int Width(int row) const { return WidthOf(E.RowAttr(row)); }
+    // A row's record, to read.
+    const TRowAttr& Attr(int row) const { return std::as_const(E).RowAttr(row); }
+    int Indent(int row) const { return std::max<int>(0, Attr(row).Indent); }
+    int Width(int row) const { return WidthOf(Attr(row)); }
     int WidthOf(const TRowAttr& a) const { return S.Has(aoAutoFormat) ? a.WrapPos : MaxFoldWidth; }
     bool CanRun(int row) const;
     // Tracker upkeep (no-ops without a tracker).

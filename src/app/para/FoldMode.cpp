@@ -50,7 +50,7 @@ int ClampTopRow(const TREDaruCore& ed, int top) {
 } // namespace
 
 void DontFold(TREDaruCore& ed, IParaUi& ui) {
-    TBusyGuard busy(ui);
+    app::TBusyGuard busy(ui);
     TUpdateLock lock(ed);
     ed.SetOptions(ed.Options() & ~aoAutoFormat);
     const int p = ParagraphIndexOfRow(ed, ed.ClampPos(ed.CaretPos()).Y);
@@ -122,7 +122,7 @@ double TRefold::Progress() const {
 }
 
 void RefoldAt(TREDaruCore& ed, IParaUi& ui, int wrapPos) {
-    TBusyGuard busy(ui);
+    app::TBusyGuard busy(ui);
     TUpdateLock lock(ed);
     TRefold refold(ed);
     refold.Start(wrapPos, ed.Recording());

@@ -107,7 +107,7 @@ void LineTrimRight(TREDaruCore& ed, IParaUi& ui, int foldMode) {
 }
 
 void LineCrLfDel(TREDaruCore& ed, IParaUi& ui) {
-    TBusyGuard busy(ui);
+    app::TBusyGuard busy(ui);
     TUpdateLock lock(ed);
     const TSelArea& sel = ed.SelArea();
     if (!sel.HasSel() && !sel.HasRowSel()) ed.SelectAll();

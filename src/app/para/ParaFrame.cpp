@@ -16,7 +16,7 @@ int ParagraphIndexOfRow(const TREDaruCore& ed, int r) {
 void GetUnfolded(TREDaruCore& ed, IParaUi& ui) {
     TUpdateLock lock(ed);
     TNoScrollBars noBars(ui);
-    TBusyGuard busy(ui);
+    app::TBusyGuard busy(ui);
     std::string joined;
     for (int a = ed.RowCount() - 1; a >= 1; --a) {
         const std::string_view above = ed.Rows(a - 1);
@@ -30,7 +30,7 @@ void GetUnfolded(TREDaruCore& ed, IParaUi& ui) {
 void GetFolded(TREDaruCore& ed, IParaUi& ui) {
     TUpdateLock lock(ed);
     TNoScrollBars noBars(ui);
-    TBusyGuard busy(ui);
+    app::TBusyGuard busy(ui);
     // Every row's width := DefWrapPos and FoldRow of every row, re-reading the row count as
     // folding adds rows; the editor's whole-document re-fold does exactly that, skipping rows
     // that cannot change, and records into the current group like FoldRow.
@@ -70,7 +70,7 @@ void KeepCaretInDocument(TREDaruCore& ed) {
 
 void RunCommandFrame(TREDaruCore& ed, IParaUi& ui, int foldMode, const std::function<void()>& body) {
     {
-        TBusyGuard busy(ui);
+        app::TBusyGuard busy(ui);
         TUpdateLock lock(ed);
         try {
             body();

@@ -4,6 +4,8 @@
 // widgets, and the paragraph commands convert typed text to the document's code page.
 #pragma once
 
+#include <app/port/WindowUi.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,10 +14,8 @@ namespace kolm::para {
 
 enum class TScrollBars { None, Horizontal, Vertical, Both };
 
-class IParaUi {
+class IParaUi : public app::IWindowUi {
 public:
-    virtual ~IParaUi() = default;
-
     // A Yes/No confirmation; true for Yes.
     virtual bool Ask(const std::string& text) = 0;
     // A one-line input box; nullopt when cancelled.
@@ -23,11 +23,6 @@ public:
                                              const std::string& defaultText) = 0;
     // A warning box with OK (rejected input).
     virtual void Message(const std::string& text) = 0;
-    virtual void Beep() = 0;
-
-    // The hourglass cursor. Calls nest: the cursor is normal again after the outermost EndBusy.
-    virtual void BeginBusy() {}
-    virtual void EndBusy() {}
 
     // The editor's scroll bars, switched off while the whole document is joined or re-folded.
     virtual TScrollBars ScrollBars() const { return TScrollBars::Both; }
@@ -36,18 +31,6 @@ public:
     // Characters of an input that code page 932 cannot hold were left out of the document
     // (the window beeps and says how many in the status bar).
     virtual void CharactersLeftOut(std::size_t) {}
-};
-
-// The hourglass for one scope, restored on every path.
-class TBusyGuard {
-public:
-    explicit TBusyGuard(IParaUi& ui) : FUi(ui) { ui.BeginBusy(); }
-    ~TBusyGuard() { FUi.EndBusy(); }
-    TBusyGuard(const TBusyGuard&) = delete;
-    TBusyGuard& operator=(const TBusyGuard&) = delete;
-
-private:
-    IParaUi& FUi;
 };
 
 // Scroll bars off for one scope, then back as they were.

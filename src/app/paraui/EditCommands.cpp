@@ -115,21 +115,21 @@ void TEditCommands::EditRedo1() {
 
 void TEditCommands::EditCut1() {
     Guarded([&] {
-        para::TBusyGuard busy(FUi);
+        app::TBusyGuard busy(FUi);
         FEditor.Cut();
     });
 }
 
 void TEditCommands::EditCopy1() {
     Guarded([&] {
-        para::TBusyGuard busy(FUi);
+        app::TBusyGuard busy(FUi);
         FEditor.Copy();
     });
 }
 
 void TEditCommands::EditPaste1() {
     Guarded([&] {
-        para::TBusyGuard busy(FUi);
+        app::TBusyGuard busy(FUi);
         FEditor.Paste();
     });
 }
@@ -157,7 +157,7 @@ void TEditCommands::EditQuotePate1() {
 
 void TEditCommands::EditDelete1() {
     Guarded([&] {
-        para::TBusyGuard busy(FUi);
+        app::TBusyGuard busy(FUi);
         Core().DeleteSelection();
         Core().UpdateSelState();
     });
@@ -169,7 +169,7 @@ void TEditCommands::EditDeleteElse1() {
         TSelArea& sel = ed.SelArea();
         // Without a selection the paste below would put the old clipboard in place of the document.
         if (!sel.HasSel() && !sel.HasRowSel()) return;
-        para::TBusyGuard busy(FUi);
+        app::TBusyGuard busy(FUi);
         TUpdateLock lock(ed);
         ed.CopyToClipboard();
         sel.Collapse();

@@ -2,9 +2,14 @@
 // the window and the binding can both listen to the same event.
 #include "app/searchui/HighlightBinding.h"
 
+#include <editor/core/UpdateLock.h>
+
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace kolm {
 
@@ -44,7 +49,10 @@ void THighlightBinding::Bind() {
     core.OnBeforeChange = [self, prevBefore](int index, std::string& newLine, bool& canModify) {
         if (prevBefore) prevBefore(index, newLine, canModify);
         if (!canModify) return;
-        if (auto b = self.lock()) (*b)->FHighlighter.EditorBeforeChange(index, newLine);
+        if (auto b = self.lock()) {
+            if ((*b)->FHighlighter.NeedsSoftTabs(newLine)) (*b)->SoftTabsLater(index);
+            (*b)->FHighlighter.EditorBeforeChange(index, newLine);
+        }
     };
 
     // The widget has already selected the double-clicked run of link bytes.
@@ -83,16 +91,38 @@ void THighlightBinding::MouseMoved(QPoint pos) {
     }
 }
 
+void THighlightBinding::SoftTabsLater(int row) {
+    const bool due = FSoftTabsFrom >= 0;
+    FSoftTabsFrom = due ? std::min(FSoftTabsFrom, row) : row;
+    if (!due)
+        QTimer::singleShot(0, this, [this] {
+            // An edit's fold moves text on from its row only; one row above covers a row removed
+            // above it in the same event.
+            const int from = std::max(FSoftTabsFrom - 1, 0);
+            FSoftTabsFrom = -1;
+            SoftTabsFrom(from);
+        });
+}
+
+void THighlightBinding::SoftTabsFrom(int row) {
+    if (!FHighlighter.Options().SoftTab) return;
+    FEditor.FinishFold();
+    const TUpdateLock lock(FEditor.Core());
+    FHighlighter.ExpandSoftTabs(row);
+}
+
 void THighlightBinding::SetOptions(const app::THighlightOptions& options) {
     app::THighlightOptions& o = FHighlighter.Options();
     const std::string fileName = o.FileName;
     o = options;
     o.FileName = fileName;
+    SoftTabsFrom(0);
     FEditor.Core().RepaintAll();
 }
 
 void THighlightBinding::SetFileName(const QString& path) {
     FHighlighter.Options().FileName = path.toStdString();
+    SoftTabsFrom(0);
     FEditor.Core().RepaintAll();
 }
 

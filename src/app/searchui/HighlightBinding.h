@@ -43,15 +43,23 @@ public:
     // FFileName: ".htm" and ".html" files get tag colours in place of quote rows.
     void SetFileName(const QString& path);
 
+    // Soft tabs turn the tabs of the whole document into spaces when they are switched on and
+    // when a file is shown; tabs an edit brings in follow once the event that made it is done
+    // (its caret placed), never while the editor paints.
+
 private:
     THighlightBinding(TREDaru& editor, std::unique_ptr<app::IUrlOpener> own, app::IUrlOpener* opener,
                       QObject* parent);
     void Bind();
     void MouseMoved(QPoint pos);
+    // The rows from `row` on, after the current event.
+    void SoftTabsLater(int row);
+    void SoftTabsFrom(int row);
 
     TREDaru& FEditor;
     std::unique_ptr<app::IUrlOpener> FOwnOpener;
     app::THighlighter FHighlighter;
+    int FSoftTabsFrom = -1; // the first row SoftTabsLater asked for, -1 when none is due
     // Held by the handlers as a weak reference: once it is gone they no longer reach this object.
     std::shared_ptr<THighlightBinding*> FSelf;
 };

@@ -5,6 +5,7 @@
 #include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
 #include <cp932/Search.h>
+#include <editor/core/UndoGroup.h>
 
 #include <algorithm>
 #include <array>
@@ -162,9 +163,18 @@ std::optional<std::string> LinkToOpen(std::string_view selText, const THighlight
 
 // ---- Handlers ----
 
+bool THighlighter::NeedsSoftTabs(std::string_view text) const {
+    return FOptions.SoftTab && cp932::Find(text, "\t") != npos;
+}
+
+void THighlighter::ExpandSoftTabs(int from) {
+    if (!FOptions.SoftTab) return;
+    const TUndoGroup group(FEd);
+    for (int r = std::max(from, 0); r < FEd.RowCount(); ++r)
+        if (NeedsSoftTabs(FEd.Rows(r))) FEd.SetRow(r, FEd.ExpandTab(FEd.Rows(r), true));
+}
+
 void THighlighter::EditorDrawLine(int index) {
-    if (FOptions.SoftTab && cp932::Find(FEd.Rows(index), "\t") != npos)
-        FEd.SetRow(index, FEd.ExpandTab(FEd.Rows(index), true));
     const std::string_view row = FEd.Rows(index);
     if (IsHtmlFileName(FOptions.FileName)) {
         HtmlRow(index, row);

@@ -75,10 +75,15 @@ public:
     THighlightOptions& Options() { return FOptions; }
     const THighlightOptions& Options() const { return FOptions; }
 
-    // OnDrawLine: soft tabs, the row colour of quoted rows, tag colours in HTML files, URL and mail
-    // colours. Writes the row's text, its record and its per-byte entries only; for links folded
+    // OnDrawLine: the row colour of quoted rows, tag colours in HTML files, URL and mail colours.
+    // Writes the row's record and its per-byte entries only, never its text; for links folded
     // over its ends it reads the rows around it in its paragraph (a bounded stretch).
     void EditorDrawLine(int index);
+    // Soft tabs: with SoftTab on, every row from `from` on that holds a tab gets its tabs turned
+    // into spaces, each an ordinary row change, all of them one undo step.
+    void ExpandSoftTabs(int from = 0);
+    // Whether a row's coming text leaves a tab for ExpandSoftTabs to turn into spaces.
+    bool NeedsSoftTabs(std::string_view text) const;
     // OnBeforeChange, with the row's coming text: drops the row's per-byte entries while they may
     // hold link colours, and marks for repainting the rows of its paragraph whose links may change.
     void EditorBeforeChange(int index, std::string_view newText);

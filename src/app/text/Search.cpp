@@ -7,7 +7,6 @@
 #include <cp932/ByteClass.h>
 #include <cp932/Convert.h>
 #include <cp932/Search.h>
-#include <editor/core/Scoped.h>
 #include <editor/core/UndoGroup.h>
 #include <editor/core/UpdateLock.h>
 
@@ -329,8 +328,7 @@ int TFindReplace::DoReplaceAll(std::string_view findText, std::string_view repla
     int count = 0;
     {
         const TUpdateLock lock(FEd);
-        FUi.BeginBusy();
-        const TOnExit notBusy([this] { FUi.EndBusy(); });
+        const TBusyGuard busy(FUi);
         const TSelArea& sel = FEd.SelArea();
         const TSearchRange range =
             GetSearchRange(FEd, sel.HasSel() || sel.HasRowSel() ? srSelection : srWholeDocument);

@@ -4,6 +4,7 @@
 // are UTF-8 for the window to show.
 #pragma once
 
+#include <app/port/WindowUi.h>
 #include <editor/core/REDaruCore.h>
 
 #include <optional>
@@ -61,16 +62,13 @@ enum class TSearchMessage {
 };
 
 // What the commands need of the window. Every message is an information box with an OK button.
-class ISearchUi {
+class ISearchUi : public IWindowUi {
 public:
-    virtual ~ISearchUi() = default;
     // "置換してよろしいですか？" in an information box with OK and Cancel; true for OK.
     virtual bool ConfirmReplace(const std::string& question) = 0;
     virtual void Message(TSearchMessage kind, const std::string& text) = 0;
-    virtual void Beep() {}
-    // Around replace all: the hourglass cursor and the editor's scroll bars switched off.
-    virtual void BeginBusy() {}
-    virtual void EndBusy() {}
+    // The hourglass is on around replace all; the window switches the editor's scroll bars off
+    // with it.
 };
 
 // Message texts (UTF-8). The find text is code page 932 and is converted for the message.

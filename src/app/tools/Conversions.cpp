@@ -116,7 +116,7 @@ std::string ConvertText(TConversion conversion, std::string_view text) {
 }
 
 void RunConversion(TREDaruCore& ed, para::IParaUi& ui, TConversion conversion) {
-    const para::TBusyGuard busy(ui);
+    const app::TBusyGuard busy(ui);
     TUpdateLock lock(ed);
     // Any failure to prepare the mapping comes before the first change.
     ConvertText(conversion, {});
@@ -192,7 +192,7 @@ void TabToSpace(TREDaruCore& ed, para::IParaUi& ui) {
     first = std::clamp(first, 0, lastRow);
     last = std::clamp(last, first, lastRow);
 
-    const para::TBusyGuard busy(ui);
+    const app::TBusyGuard busy(ui);
     const TUpdateLock lock(ed);
     for (int y = first; y <= last; ++y) {
         if (ed.Rows(y).find('\t') == std::string::npos) continue;

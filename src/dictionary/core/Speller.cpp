@@ -6,6 +6,7 @@
 #include <cp932/ByteClass.h>
 #include <cp932/Search.h>
 #include <editor/core/AtomicFile.h>
+#include <editor/core/Scoped.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -151,11 +152,7 @@ TCheckResult TvelSpeller::Check(std::string& text, const TDialogFactory& makeDia
         unknown = !Known(std::string_view(FText).substr(FWordStart, FWordEnd - FWordStart));
     if (unknown) {
         const std::unique_ptr<ISpellerDialog> dialog = makeDialog(*this);
-        FDialog = dialog.get();
-        struct TReset {
-            ISpellerDialog*& d;
-            ~TReset() { d = nullptr; }
-        } reset{FDialog};
+        const Scoped<ISpellerDialog*> shown(FDialog, dialog.get());
         dialog->ShowWord(std::string_view(FText).substr(FWordStart, FWordEnd - FWordStart),
                          ContextAt(FText, FWordStart));
         if (dialog->Execute(!FUserDicFile.empty())) {

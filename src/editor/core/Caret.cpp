@@ -282,7 +282,7 @@ void TREDaruCore::ScrollToCaret() {
     } else if (c.X == FLeftCol - 1) {
         if (FLeftCol > 0) --FLeftCol;
     } else if (c.X == FLeftCol + cols - 2 && cols >= 3) {
-        FMaxRowLength = std::max(FMaxRowLength, FDefWrapPos + 2);
+        FMaxRowLength = std::max(FMaxRowLength, FFold.DefWrapPos + 2);
         if (FLeftCol <= FMaxRowLength - cols) ++FLeftCol;
     } else if (c.X >= FLeftCol + cols - 1) {
         FLeftCol = std::max(0, c.X - cols + 1);

@@ -208,7 +208,7 @@ void TREDaruCore::DeleteSelection() {
             }
         }
         MarkDirtyFrom(first);
-        if (RowCount() == 0) AddRow(std::string(), MakeRowAttr(true, 0, FDefWrapPos));
+        if (RowCount() == 0) AddRow(std::string(), MakeRowAttr(true, 0, FFold.DefWrapPos));
         // The caret goes where the rows were, as it goes where deleted characters were: left
         // where it stood, it would point at whatever text moved up into its place, or past the
         // end of an emptied document.

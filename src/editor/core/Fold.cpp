@@ -14,6 +14,7 @@
 //   ends they have (rows too short to stay apart do that at narrow widths, row after row to the
 //   paragraph end); the loop remembers such runs of steps and later walks jump over them.
 #include "FoldInternal.h"
+#include "REDaruCore.h"
 
 #include "UndoGroup.h"
 #include "UpdateLock.h"
@@ -64,12 +65,11 @@ void FoldEngine::Check(int r, int kept, int len) {
             else if (kept < len)
                 gone = e->Q > off + kept;
             else
-                gone = p == r - 1 && e->Q > len &&
-                       Indent(p) + (long long)E.FRows[std::size_t(p)].size() + len < Width(p);
+                gone = p == r - 1 && e->Q > len && Indent(p) + (long long)E.Rows(p).size() + len < Width(p);
             if (gone) tr.Invalidate(p);
         }
         // The reads of the rows above end at a row that holds a CR.
-        const std::string_view row = E.FRows[std::size_t(p)];
+        const std::string_view row = E.Rows(p);
         if (HoldsCR(row)) break;
         off += (long long)row.size();
         if (off >= tr.LongestRead) break;
@@ -95,6 +95,11 @@ void FoldEngine::Raise(std::size_t len) {
     E.RaiseMaxRowLength(len);
 }
 
+void FoldEngine::Display(int row, std::string& out) const {
+    bool hasTabs = false;
+    fold::BuildDisplay(out, Attr(row).Indent, E.Rows(row), S.TabSize, SIZE_MAX, hasTabs);
+}
+
 void FoldEngine::Settle(int row, std::uint8_t status, int dep) {
     if (FTracker) {
         FTracker->Set(row, status, dep);
@@ -105,14 +110,14 @@ void FoldEngine::Settle(int row, std::uint8_t status, int dep) {
 int FoldEngine::Window(int w, int indent) const {
     // Columns a search can read: the width, every hang the budget allows, the character after
     // the last one tested and a tab's span at the row start.
-    const long long n = (long long)std::max(w, indent) + std::max(E.FWrapTrailBytes, 0) + E.FTabSize + 8;
+    const long long n = (long long)std::max(w, indent) + std::max(S.WrapTrailBytes, 0) + S.TabSize + 8;
     return int(std::min<long long>(n, INT_MAX / 8));
 }
 
 // Run writes rows once with their final text, so it needs handlers that do not rewrite rows
 // being inserted and no per-byte colours or ranges to carry along.
 bool FoldEngine::CanRun(int row) const {
-    return !E.OnWordBreak && !E.OnLineInsert && E.FBlkAttr.Empty() && !E.FAttrs.At(std::size_t(row)).ColAttr;
+    return !S.OnWordBreak && !E.OnLineInsert && E.BlkAttr().Empty() && !Attr(row).ColAttr;
 }
 
 // ---- Attributes moving with folded bytes ----
@@ -131,12 +136,12 @@ void MoveColAttrsUp(TRowAttr& a, TRowAttr& b, int lenBefore, int k) {
 }
 } // namespace
 
-void TREDaruCore::MoveAttrsDown(int i, int lenBefore, int k) {
+void FoldEngine::MoveAttrsDown(int i, int lenBefore, int k) {
     if (k <= 0) return;
-    TRowAttr& a = FAttrs[std::size_t(i)];
-    TRowAttr& b = FAttrs[std::size_t(i) + 1];
+    TRowAttr& a = E.RowAttr(i);
+    TRowAttr& b = E.RowAttr(i + 1);
     if (a.ColAttr || b.ColAttr) {
-        const int lenB = int(Rows(i + 1).size()) - k; // row i+1 already holds the moved bytes
+        const int lenB = int(E.Rows(i + 1).size()) - k; // row i+1 already holds the moved bytes
         if (!b.ColAttr) b.ColAttr = std::make_unique<TColAttrList>(std::size_t(std::max(lenB, 0)));
         auto& dest = b.ColAttr->Items();
         for (auto& e : dest)
@@ -150,19 +155,19 @@ void TREDaruCore::MoveAttrsDown(int i, int lenBefore, int k) {
         }
         dest.insert(dest.begin(), moved.begin(), moved.end());
     }
-    if (!FBlkAttr.Empty()) FBlkAttr.TailMovedDown(i, lenBefore, k);
+    if (!E.BlkAttr().Empty()) E.BlkAttr().TailMovedDown(i, lenBefore, k);
 }
 
-void TREDaruCore::MoveAttrsUp(int i, int lenBefore, int k) {
+void FoldEngine::MoveAttrsUp(int i, int lenBefore, int k) {
     if (k <= 0) return;
-    MoveColAttrsUp(FAttrs[std::size_t(i)], FAttrs[std::size_t(i) + 1], lenBefore, k);
-    if (!FBlkAttr.Empty()) FBlkAttr.HeadMovedUp(i, lenBefore, k);
+    MoveColAttrsUp(E.RowAttr(i), E.RowAttr(i + 1), lenBefore, k);
+    if (!E.BlkAttr().Empty()) E.BlkAttr().HeadMovedUp(i, lenBefore, k);
 }
 
 namespace {
 // Row i+1 (k bytes) joins the end of row i: its attributes follow, and so do positions at its very
 // end, which a move of its first k bytes would leave behind on the row about to go.
-void JoinAttrs(TREDaruCore& ed, TRowAttr& a, TRowAttr& b, int i, int lenBefore, int k) {
+void JoinAttrs(TRowStore& ed, TRowAttr& a, TRowAttr& b, int i, int lenBefore, int k) {
     MoveColAttrsUp(a, b, lenBefore, k);
     if (!ed.BlkAttr().Empty()) ed.BlkAttr().HeadMovedUp(i, lenBefore, k + 1);
 }
@@ -172,23 +177,23 @@ void JoinAttrs(TREDaruCore& ed, TRowAttr& a, TRowAttr& b, int i, int lenBefore, 
 
 void FoldEngine::FoldRowLiteral(int i) {
     E.CheckIndex(i);
-    TSelArea& sel = E.FSel;
+    TSelArea& sel = V.FSel;
     std::string d2;
     for (;;) {
         if (++fold_testing::Steps > fold_testing::StepLimit && fold_testing::StepLimit)
             throw std::runtime_error("folding does not end");
         const int w = Width(i);
         const int ind = Indent(i);
-        E.DisplayText(i, FD);
+        Display(i, FD);
         const int L = int(FD.size());
         const bool last = i == E.RowCount() - 1;
-        const auto n = std::count(E.FRows[std::size_t(i)].begin(), E.FRows[std::size_t(i)].end(), CR);
+        const auto n = std::count(E.Rows(i).begin(), E.Rows(i).end(), CR);
 
         if (Search(FD, w, ind + 2, ind) >= L && n == 1 && E.EndsWithCR(i)) {
-            if (last) E.AddRow(std::string(), E.FAttrs[std::size_t(i)]);
+            if (last) E.AddRow(std::string(), Attr(i));
             return;
         }
-        if (E.FRows[std::size_t(i)].empty()) {
+        if (E.Rows(i).empty()) {
             if (!last) {
                 E.RemoveRow(i);
                 E.MarkDirtyFrom(i);
@@ -201,24 +206,20 @@ void FoldEngine::FoldRowLiteral(int i) {
             const auto cr = FD.find(CR);
             if (cr != std::string::npos && int(cr) + 1 < g) g = int(cr) + 1;
             const int l = fold::ToOffset(FD, g, ind, true);
-            const int len = int(E.FRows[std::size_t(i)].size());
+            const int len = int(E.Rows(i).size());
             if ((last || E.EndsWithCR(i)) && l < len) {
-                E.InsertRow(i + 1, std::string(E.FRows[std::size_t(i)].substr(std::size_t(l))),
-                            E.FAttrs[std::size_t(i)]);
+                E.InsertRow(i + 1, std::string(E.Rows(i).substr(std::size_t(l))), Attr(i));
                 if (sel.InRowSel(i)) sel.GrowRowSel();
                 E.MarkDirtyFrom(i + 1);
             } else if (last) {
                 // A paragraph end that stays whole on the last row gets its empty row.
-                E.AddRow(std::string(), E.FAttrs[std::size_t(i)]);
+                E.AddRow(std::string(), Attr(i));
             } else {
-                E.PutRow(i + 1,
-                         Cat(E.FRows[std::size_t(i)].substr(std::size_t(std::min(l, len))),
-                             E.FRows[std::size_t(i) + 1]),
-                         false);
+                E.PutRow(i + 1, Cat(E.Rows(i).substr(std::size_t(std::min(l, len))), E.Rows(i + 1)), false);
             }
-            if (l < len) E.MoveAttrsDown(i, len, len - l);
-            if (E.FCaret.Y == i && E.FCaret.X >= g) E.FCaret = {Indent(i + 1) + E.FCaret.X - g, i + 1};
-            E.PutRowText(i, E.FRows[std::size_t(i)].substr(0, std::size_t(l)));
+            if (l < len) MoveAttrsDown(i, len, len - l);
+            if (V.FCaret.Y == i && V.FCaret.X >= g) V.FCaret = {Indent(i + 1) + V.FCaret.X - g, i + 1};
+            E.PutRowText(i, E.Rows(i).substr(0, std::size_t(l)));
             E.MarkDirty(i);
             E.MarkDirty(i + 1);
             ++i;
@@ -226,19 +227,19 @@ void FoldEngine::FoldRowLiteral(int i) {
         }
 
         if (last) {
-            E.AddRow(std::string(), E.FAttrs[std::size_t(i)]);
+            E.AddRow(std::string(), Attr(i));
             if (sel.InRowSel(i - 1)) sel.GrowRowSel();
         }
         // The text is shown as it would stand on this row: tab stops count from the row's start.
-        std::string joined = Cat(E.FRows[std::size_t(i)], E.FRows[std::size_t(i) + 1]);
-        d2.assign(std::size_t(ind), ' ').append(E.ExpandTab(joined, false));
+        std::string joined = Cat(E.Rows(i), E.Rows(i + 1));
+        d2.assign(std::size_t(ind), ' ').append(Expanded(joined, S.TabSize, TTabForm::Display));
         // In the joined display text the next row's indent is not counted.
-        if (E.FCaret.Y == i + 1) E.FCaret = {E.FCaret.X - Indent(i + 1) + L, i};
-        const int len = int(E.FRows[std::size_t(i)].size());
-        const int k1 = int(E.FRows[std::size_t(i) + 1].size());
+        if (V.FCaret.Y == i + 1) V.FCaret = {V.FCaret.X - Indent(i + 1) + L, i};
+        const int len = int(E.Rows(i).size());
+        const int k1 = int(E.Rows(i + 1).size());
         auto join = [&] {
-            E.PutRow(i, Cat(E.FRows[std::size_t(i)], E.FRows[std::size_t(i) + 1]), false);
-            JoinAttrs(E, E.FAttrs[std::size_t(i)], E.FAttrs[std::size_t(i) + 1], i, len, k1);
+            E.PutRow(i, Cat(E.Rows(i), E.Rows(i + 1)), false);
+            JoinAttrs(E, E.RowAttr(i), E.RowAttr(i + 1), i, len, k1);
             E.RemoveRow(i + 1);
             if (sel.InRowSel(i + 1)) sel.ShrinkRowSel();
             E.MarkDirtyFrom(i + 1);
@@ -250,11 +251,10 @@ void FoldEngine::FoldRowLiteral(int i) {
         }
         // The search sees the rest of the paragraph (as far as it can read), so that where this
         // row ends does not depend on where the rows after it end.
-        for (int r = i + 1;
-             int(d2.size()) < Window(w, ind) && r + 1 < E.RowCount() && !HoldsCR(E.FRows[std::size_t(r)]);
+        for (int r = i + 1; int(d2.size()) < Window(w, ind) && r + 1 < E.RowCount() && !HoldsCR(E.Rows(r));
              ++r) {
-            joined += E.FRows[std::size_t(r) + 1];
-            d2.assign(std::size_t(ind), ' ').append(E.ExpandTab(joined, false));
+            joined += E.Rows(r + 1);
+            d2.assign(std::size_t(ind), ' ').append(Expanded(joined, S.TabSize, TTabForm::Display));
         }
         const int g = Search(d2, w, ind + 1, ind);
         const int l = fold::ToOffset(d2, g, ind, true);
@@ -263,18 +263,16 @@ void FoldEngine::FoldRowLiteral(int i) {
             join();
             continue;
         }
-        if (E.FCaret.Y == i && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + Indent(i + 1) - g, i + 1};
+        if (V.FCaret.Y == i && V.FCaret.X >= g) V.FCaret = {V.FCaret.X + Indent(i + 1) - g, i + 1};
         if (l > len) {
             const int k = l - len;
-            E.PutRow(i, Cat(E.FRows[std::size_t(i)], E.FRows[std::size_t(i) + 1].substr(0, std::size_t(k))),
-                     false);
-            E.PutRowText(i + 1, E.FRows[std::size_t(i) + 1].substr(std::size_t(k)));
-            E.MoveAttrsUp(i, len, k);
+            E.PutRow(i, Cat(E.Rows(i), E.Rows(i + 1).substr(0, std::size_t(k))), false);
+            E.PutRowText(i + 1, E.Rows(i + 1).substr(std::size_t(k)));
+            MoveAttrsUp(i, len, k);
         } else {
-            E.PutRow(i + 1, Cat(E.FRows[std::size_t(i)].substr(std::size_t(l)), E.FRows[std::size_t(i) + 1]),
-                     false);
-            E.PutRowText(i, E.FRows[std::size_t(i)].substr(0, std::size_t(l)));
-            E.MoveAttrsDown(i, len, len - l);
+            E.PutRow(i + 1, Cat(E.Rows(i).substr(std::size_t(l)), E.Rows(i + 1)), false);
+            E.PutRowText(i, E.Rows(i).substr(0, std::size_t(l)));
+            MoveAttrsDown(i, len, len - l);
         }
         E.MarkDirty(i);
         E.MarkDirty(i + 1);
@@ -290,22 +288,22 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
     changed = false;
     next = j + 1;
     dep = -1;
-    TSelArea& sel = E.FSel;
+    TSelArea& sel = V.FSel;
     const int w = Width(j);
     const int ind = Indent(j);
     const bool last = j == E.RowCount() - 1;
-    const std::size_t len = E.FRows[std::size_t(j)].size();
-    const std::size_t maxLen = E.OnWordBreak ? std::string::npos : std::size_t(Window(w, ind));
+    const std::size_t len = E.Rows(j).size();
+    const std::size_t maxLen = S.OnWordBreak ? std::string::npos : std::size_t(Window(w, ind));
     bool tabs1 = false;
-    const bool full = fold::BuildDisplay(FD, ind, E.FRows[std::size_t(j)], E.FTabSize, maxLen, tabs1);
-    const std::string_view row = E.FRows[std::size_t(j)];
+    const bool full = fold::BuildDisplay(FD, ind, E.Rows(j), S.TabSize, maxLen, tabs1);
+    const std::string_view row = E.Rows(j);
     const void* crp = std::memchr(row.data(), CR, len);
     const std::size_t firstCR = crp ? std::size_t(static_cast<const char*>(crp) - row.data()) : len;
     const bool endsCR = len > 0 && row.back() == CR;
 
     if (crp && firstCR + 1 == len && full && Search(FD, w, ind + 2, ind) >= int(FD.size())) {
         if (last) {
-            E.AddRow(std::string(), E.FAttrs[std::size_t(j)]);
+            E.AddRow(std::string(), Attr(j));
             Inserted(j + 1);
             changed = true;
         } else {
@@ -332,26 +330,24 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
         if (cr != std::string::npos && int(cr) + 1 < g) g = int(cr) + 1;
         const int l = fold::ToOffset(FD, g, ind, tabs1);
         if ((last || endsCR) && l < int(len)) {
-            E.InsertRow(j + 1, std::string(E.FRows[std::size_t(j)].substr(std::size_t(l))),
-                        E.FAttrs[std::size_t(j)]);
+            E.InsertRow(j + 1, std::string(E.Rows(j).substr(std::size_t(l))), Attr(j));
             Inserted(j + 1);
             if (sel.InRowSel(j)) sel.GrowRowSel();
             E.MarkDirtyFrom(j + 1);
         } else if (l >= int(len)) {
             if (last) {
-                E.AddRow(std::string(), E.FAttrs[std::size_t(j)]);
+                E.AddRow(std::string(), Attr(j));
                 Inserted(j + 1);
                 changed = true;
             }
         } else {
-            E.PutRow(j + 1, Cat(E.FRows[std::size_t(j)].substr(std::size_t(l)), E.FRows[std::size_t(j) + 1]),
-                     false);
+            E.PutRow(j + 1, Cat(E.Rows(j).substr(std::size_t(l)), E.Rows(j + 1)), false);
             Changed(j + 1);
         }
-        if (l < int(len)) E.MoveAttrsDown(j, int(len), int(len) - l);
-        if (E.FCaret.Y == j && E.FCaret.X >= g) E.FCaret = {Indent(j + 1) + E.FCaret.X - g, j + 1};
+        if (l < int(len)) MoveAttrsDown(j, int(len), int(len) - l);
+        if (V.FCaret.Y == j && V.FCaret.X >= g) V.FCaret = {Indent(j + 1) + V.FCaret.X - g, j + 1};
         if (l < int(len)) {
-            E.PutRowText(j, E.FRows[std::size_t(j)].substr(0, std::size_t(l)));
+            E.PutRowText(j, E.Rows(j).substr(0, std::size_t(l)));
             Changed(j);
             E.MarkDirty(j);
             E.MarkDirty(j + 1);
@@ -363,34 +359,32 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
 
     if (last) {
         if (sel.InRowSel(j - 1)) sel.GrowRowSel();
-        if (full && int(FD.size()) < w && E.FBlkAttr.Empty() && !E.FAttrs[std::size_t(j)].ColAttr) {
+        if (full && int(FD.size()) < w && E.BlkAttr().Empty() && !Attr(j).ColAttr) {
             // The literal step adds an empty row and joins it again: only the caret, the
             // selection and the dirty marks show it (attributes would: they take the literal way).
-            if (E.FCaret.Y == j + 1) E.FCaret = {E.FCaret.X - ind + int(FD.size()), j};
+            if (V.FCaret.Y == j + 1) V.FCaret = {V.FCaret.X - ind + int(FD.size()), j};
             if (sel.InRowSel(j + 1)) sel.ShrinkRowSel();
             E.MarkDirtyFrom(j + 1);
-            if (E.FCaret.Y > j + 1) --E.FCaret.Y;
+            if (V.FCaret.Y > j + 1) --V.FCaret.Y;
             return Outcome::Stop;
         }
-        E.AddRow(std::string(), E.FAttrs[std::size_t(j)]);
+        E.AddRow(std::string(), Attr(j));
         Inserted(j + 1);
         changed = true;
     }
     const std::size_t lenD1 = FD.size();
     bool tabs2 = false;
     bool full2 = false;
-    if (full)
-        full2 =
-            fold::AppendDisplay(FD, E.FRows[std::size_t(j) + 1], E.FTabSize, maxLen, tabs2, int(lenD1) - ind);
-    if (E.FCaret.Y == j + 1) {
-        const int L = full ? int(lenD1) : ind + int(fold::DisplayLength(E.FRows[std::size_t(j)], E.FTabSize));
-        E.FCaret = {E.FCaret.X - Indent(j + 1) + L, j};
+    if (full) full2 = fold::AppendDisplay(FD, E.Rows(j + 1), S.TabSize, maxLen, tabs2, int(lenD1) - ind);
+    if (V.FCaret.Y == j + 1) {
+        const int L = full ? int(lenD1) : ind + int(fold::DisplayLength(E.Rows(j), S.TabSize));
+        V.FCaret = {V.FCaret.X - Indent(j + 1) + L, j};
     }
-    const std::size_t k1 = E.FRows[std::size_t(j) + 1].size();
+    const std::size_t k1 = E.Rows(j + 1).size();
     auto join = [&] {
-        E.PutRow(j, Cat(E.FRows[std::size_t(j)], E.FRows[std::size_t(j) + 1]), false);
+        E.PutRow(j, Cat(E.Rows(j), E.Rows(j + 1)), false);
         Changed(j);
-        JoinAttrs(E, E.FAttrs[std::size_t(j)], E.FAttrs[std::size_t(j) + 1], j, int(len), int(k1));
+        JoinAttrs(E, E.RowAttr(j), E.RowAttr(j + 1), j, int(len), int(k1));
         E.RemoveRow(j + 1);
         Removed(j + 1);
         if (sel.InRowSel(j + 1)) sel.ShrinkRowSel();
@@ -404,11 +398,9 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
     }
     // The rows after the next one, up to the paragraph end, as far as the search reads.
     bool beyond = false;
-    for (int r = j + 1; full2 && int(FD.size()) < Window(w, ind) && r + 1 < E.RowCount() &&
-                        !HoldsCR(E.FRows[std::size_t(r)]);
-         ++r) {
-        full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(r) + 1], E.FTabSize, maxLen, tabs2,
-                                    int(FD.size()) - ind);
+    for (int r = j + 1;
+         full2 && int(FD.size()) < Window(w, ind) && r + 1 < E.RowCount() && !HoldsCR(E.Rows(r)); ++r) {
+        full2 = fold::AppendDisplay(FD, E.Rows(r + 1), S.TabSize, maxLen, tabs2, int(FD.size()) - ind);
         beyond = true;
     }
     const int g = Search(FD, w, ind + 1, ind);
@@ -420,18 +412,16 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
         join();
         return Outcome::Next;
     }
-    if (E.FCaret.Y == j && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + Indent(j + 1) - g, j + 1};
+    if (V.FCaret.Y == j && V.FCaret.X >= g) V.FCaret = {V.FCaret.X + Indent(j + 1) - g, j + 1};
     if (l > int(len)) {
         const int k = l - int(len);
-        E.PutRow(j, Cat(E.FRows[std::size_t(j)], E.FRows[std::size_t(j) + 1].substr(0, std::size_t(k))),
-                 false);
-        E.PutRowText(j + 1, E.FRows[std::size_t(j) + 1].substr(std::size_t(k)));
-        E.MoveAttrsUp(j, int(len), k);
+        E.PutRow(j, Cat(E.Rows(j), E.Rows(j + 1).substr(0, std::size_t(k))), false);
+        E.PutRowText(j + 1, E.Rows(j + 1).substr(std::size_t(k)));
+        MoveAttrsUp(j, int(len), k);
     } else if (l < int(len)) {
-        E.PutRow(j + 1, Cat(E.FRows[std::size_t(j)].substr(std::size_t(l)), E.FRows[std::size_t(j) + 1]),
-                 false);
-        E.PutRowText(j, E.FRows[std::size_t(j)].substr(0, std::size_t(l)));
-        E.MoveAttrsDown(j, int(len), int(len) - l);
+        E.PutRow(j + 1, Cat(E.Rows(j).substr(std::size_t(l)), E.Rows(j + 1)), false);
+        E.PutRowText(j, E.Rows(j).substr(0, std::size_t(l)));
+        MoveAttrsDown(j, int(len), int(len) - l);
     }
     if (l != int(len)) {
         Changed(j);
@@ -442,7 +432,7 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
     }
     // Unmoved, the step reads at most the window after the row (the handler: all it was given, and
     // where that ends).
-    if (!changed) dep = !beyond ? INT_MAX : E.OnWordBreak ? int(FD.size() - lenD1) + 1 : Window(w, ind);
+    if (!changed) dep = !beyond ? INT_MAX : S.OnWordBreak ? int(FD.size() - lenD1) + 1 : Window(w, ind);
     return Outcome::Next;
 }
 
@@ -459,14 +449,14 @@ FoldEngine::Outcome FoldEngine::Step(int j, bool& changed, int& next, int& dep) 
 // search reads the same bytes and finds the same break, now at the end of row k. The proof holds
 // while row k+1 keeps its first `dep` bytes.
 FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
-    TSelArea& sel = E.FSel;
+    TSelArea& sel = V.FSel;
     const std::size_t npos = std::string::npos;
     int k = j;
     bool clean = true;   // row k's text is the stored row k
     bool hasSlot = true; // row k is held in store row k; otherwise it is still to be inserted
     TRowAttr vattr;      // row k's record while it has no slot
     std::size_t front = 0;
-    std::size_t cr = E.FRows[std::size_t(j)].find(CR); // first CR of row k, from its start
+    std::size_t cr = E.Rows(j).find(CR); // first CR of row k, from its start
     // Leading bytes of row k still as the step above it read them (INT_MAX: all of them).
     int keep = INT_MAX;
     // Rows joined into row k stay in the store, after row k, until the walk no longer runs along
@@ -483,11 +473,11 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     std::ptrdiff_t unheld = 0;
 
     auto text = [&]() -> std::string_view {
-        return clean ? std::string_view(E.FRows[std::size_t(k)]) : std::string_view(FCarry).substr(front);
+        return clean ? std::string_view(E.Rows(k)) : std::string_view(FCarry).substr(front);
     };
     auto commit = [&](std::string_view t, int kept) {
         if (hasSlot) {
-            const std::string_view row = E.FRows[std::size_t(k)];
+            const std::string_view row = E.Rows(k);
             // A cut of the stored row (t is its start then) stays where it is in the store.
             const bool prefix = clean && t.data() == row.data();
             if (prefix ? t.size() != row.size() : row != t) {
@@ -517,7 +507,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     auto advance = [&](bool alone) {
         if (alone) {
             unheld = -1;
-            vattr = E.FAttrs.At(std::size_t(k));
+            vattr = Attr(k);
             hasSlot = false;
         } else {
             hasSlot = true;
@@ -532,10 +522,10 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
     // Removes the held rows. The caret is where their removals at the joins left it, and stays
     // there (their undo records hold it too).
     auto flush = [&] {
-        const TPoint caret = E.FCaret;
+        const TPoint caret = V.FCaret;
         for (; lag > 0; --lag) {
             E.RemoveRow(k + 1);
-            E.FCaret = caret;
+            V.FCaret = caret;
             if (FTracker) FTracker->EraseEntry(k + 1);
         }
     };
@@ -554,28 +544,28 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         if (cr != npos) unheld = -1; // the steps of a row with a CR keep no count
         if (lag > 0) {
             const int n = k + 1 + lag; // the row after row k
-            if (cr != npos || n >= E.RowCount() || E.FAttrs.At(std::size_t(n)).ColAttr || text().empty()) {
+            if (cr != npos || n >= E.RowCount() || Attr(n).ColAttr || text().empty()) {
                 flush();
                 unheld = -1;
             } else if (const int end = unheld == 0 && FTracker ? FTracker->LagRunEnd(k, lag) : k; end > k) {
                 // The steps up to `end` change nothing; only those beside the caret run.
-                const int to = E.FCaret.Y >= k ? std::min(end, E.FCaret.Y - 1) : end;
+                const int to = V.FCaret.Y >= k ? std::min(end, V.FCaret.Y - 1) : end;
                 if (to > k) {
                     FTracker->Invalidate(k - 1); // its proof reads the row text that goes unwritten
                     k = to;
                     FCarry.clear();
                     for (int r = k; r <= k + lag; ++r)
-                        FCarry += E.FRows[std::size_t(r)];
+                        FCarry += E.Rows(r);
                     front = 0;
                     cr = FCarry.find(CR);
-                    keep = int(E.FRows[std::size_t(k)].size());
+                    keep = int(E.Rows(k).size());
                     continue;
                 }
             }
         }
         const std::string_view x = text();
         const std::size_t xlen = x.size();
-        const TRowAttr& ra = hasSlot ? E.FAttrs.At(std::size_t(k)) : vattr;
+        const TRowAttr& ra = hasSlot ? Attr(k) : vattr;
         const int ind = std::max<int>(0, ra.Indent);
         const int w = WidthOf(ra);
         const int window = Window(w, ind);
@@ -589,7 +579,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             full = xlen <= std::size_t(window);
             d = x.substr(0, std::size_t(window));
         } else {
-            full = fold::BuildDisplay(FD, ind, x, E.FTabSize, std::size_t(window), tabs1);
+            full = fold::BuildDisplay(FD, ind, x, S.TabSize, std::size_t(window), tabs1);
             d = FD;
         }
         const bool endsCR = xlen > 0 && x.back() == CR;
@@ -599,7 +589,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         if (cr != npos && cr + 1 == xlen && full && Search(d, w, ind + 2, ind) >= lenD) {
             commit(x, keptOf(xlen, xlen));
             if (last) {
-                E.AddRow(std::string(), E.FAttrs.At(std::size_t(k)));
+                E.AddRow(std::string(), Attr(k));
                 Inserted(k + 1);
             }
             Settle(k, StableStop, 0);
@@ -642,7 +632,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 }
                 if (sel.InRowSel(k)) sel.GrowRowSel();
                 E.MarkDirtyFrom(k + 1);
-                if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {ind + E.FCaret.X - g, k + 1};
+                if (V.FCaret.Y == k && V.FCaret.X >= g) V.FCaret = {ind + V.FCaret.X - g, k + 1};
                 if (!headCR && !tabs1) Settle(k, StableNext, full && lenD < window ? INT_MAX : window - g);
                 Raise(restLen);
                 advance(true);
@@ -652,15 +642,15 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 // The paragraph end stays whole.
                 commit(x, keptOf(xlen, xlen));
                 if (last) {
-                    E.AddRow(std::string(), E.FAttrs.At(std::size_t(k)));
+                    E.AddRow(std::string(), Attr(k));
                     Inserted(k + 1);
                 }
-                if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {Indent(k + 1) + E.FCaret.X - g, k + 1};
+                if (V.FCaret.Y == k && V.FCaret.X >= g) V.FCaret = {Indent(k + 1) + V.FCaret.X - g, k + 1};
                 Settle(k, StableNext, 0);
                 next = k + 1;
                 return Outcome::Next;
             }
-            if (E.FAttrs.At(std::size_t(r0)).ColAttr) {
+            if (Attr(r0).ColAttr) {
                 commit(x, keptOf(xlen, xlen));
                 FPlainNext = true;
                 next = k;
@@ -677,9 +667,9 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 commit(x.substr(0, std::size_t(l)), keptOf(std::size_t(l), xlen));
                 rest(std::size_t(l));
             }
-            if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {Indent(k + 1) + E.FCaret.X - g, k + 1};
+            if (V.FCaret.Y == k && V.FCaret.X >= g) V.FCaret = {Indent(k + 1) + V.FCaret.X - g, k + 1};
             if (!headCR && !tabs1 && (!full || lenD >= window)) Settle(k, StableNext, window - g);
-            append(E.FRows[std::size_t(k) + 1]);
+            append(E.Rows(k + 1));
             Raise(FCarry.size() - front);
             advance(false);
             continue;
@@ -689,21 +679,21 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         if (last) {
             // The literal step adds an empty row to take from; here it is only what it implies.
             if (sel.InRowSel(k - 1)) sel.GrowRowSel();
-            if (E.FCaret.Y == k + 1) {
-                const int L = full ? lenD : ind + int(fold::DisplayLength(x, E.FTabSize));
-                E.FCaret = {E.FCaret.X - ind + L, k};
+            if (V.FCaret.Y == k + 1) {
+                const int L = full ? lenD : ind + int(fold::DisplayLength(x, S.TabSize));
+                V.FCaret = {V.FCaret.X - ind + L, k};
             }
             if (full && lenD < w) {
                 // It joins the empty row, which goes again.
                 commit(x, keptOf(xlen, xlen));
                 if (sel.InRowSel(k + 1)) sel.ShrinkRowSel();
                 E.MarkDirtyFrom(k + 1);
-                if (E.FCaret.Y > k + 1) --E.FCaret.Y;
+                if (V.FCaret.Y > k + 1) --V.FCaret.Y;
                 next = k;
                 return Outcome::Stop;
             }
             const int g = Search(d, w, ind + 1, ind);
-            if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + ind - g, k + 1};
+            if (V.FCaret.Y == k && V.FCaret.X >= g) V.FCaret = {V.FCaret.X + ind - g, k + 1};
             const int l = fold::ToOffset(d, g, ind, tabs1);
             if (l < int(xlen)) {
                 if (clean) {
@@ -721,30 +711,30 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 continue;
             }
             commit(x, keptOf(xlen, xlen));
-            E.AddRow(std::string(), E.FAttrs.At(std::size_t(k)));
+            E.AddRow(std::string(), Attr(k));
             Inserted(k + 1);
             next = k + 1;
             return Outcome::Next;
         }
-        if (E.FAttrs.At(std::size_t(r0)).ColAttr) {
+        if (Attr(r0).ColAttr) {
             commit(x, keptOf(xlen, xlen));
             FPlainNext = true;
             next = k;
             return Outcome::Next;
         }
-        const std::string_view nextRow = E.FRows[std::size_t(r0)];
+        const std::string_view nextRow = E.Rows(r0);
         const int nextInd = Indent(r0);
         bool tabs2 = false;
         bool full2 = false;
         if (full) {
             if (d.data() != FD.data()) FD.assign(d);
-            full2 = fold::AppendDisplay(FD, nextRow, E.FTabSize, std::size_t(window), tabs2, lenD - ind);
+            full2 = fold::AppendDisplay(FD, nextRow, S.TabSize, std::size_t(window), tabs2, lenD - ind);
             d = FD;
         }
         const int lenD2 = int(d.size());
-        if (E.FCaret.Y == k + 1) {
-            const int L = full ? lenD : ind + int(fold::DisplayLength(x, E.FTabSize));
-            E.FCaret = {E.FCaret.X - nextInd + L, k};
+        if (V.FCaret.Y == k + 1) {
+            const int L = full ? lenD : ind + int(fold::DisplayLength(x, S.TabSize));
+            V.FCaret = {V.FCaret.X - nextInd + L, k};
         }
         // The next row joins row k, whose step then runs again.
         auto joinNext = [&] {
@@ -755,10 +745,10 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 front = 0;
                 clean = false;
             }
-            append(E.FRows[std::size_t(k + 1 + lag)]);
+            append(E.Rows(k + 1 + lag));
             Raise(FCarry.size() - front);
             if (hold) {
-                if (E.FCaret.Y > k + 1) --E.FCaret.Y;
+                if (V.FCaret.Y > k + 1) --V.FCaret.Y;
                 if (FTracker) FTracker->Invalidate(k);
                 ++lag;
             } else {
@@ -780,11 +770,10 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
         }
         // The rows after the next one, up to the paragraph end, as far as the search reads.
         bool beyond = false;
-        for (int r = r0;
-             full2 && int(FD.size()) < window && r + 1 < E.RowCount() && !HoldsCR(E.FRows[std::size_t(r)]);
+        for (int r = r0; full2 && int(FD.size()) < window && r + 1 < E.RowCount() && !HoldsCR(E.Rows(r));
              ++r) {
-            full2 = fold::AppendDisplay(FD, E.FRows[std::size_t(r) + 1], E.FTabSize, std::size_t(window),
-                                        tabs2, int(FD.size()) - ind);
+            full2 = fold::AppendDisplay(FD, E.Rows(r + 1), S.TabSize, std::size_t(window), tabs2,
+                                        int(FD.size()) - ind);
             d = FD;
             beyond = true;
         }
@@ -796,7 +785,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             joinNext();
             continue;
         }
-        if (E.FCaret.Y == k && E.FCaret.X >= g) E.FCaret = {E.FCaret.X + nextInd - g, k + 1};
+        if (V.FCaret.Y == k && V.FCaret.X >= g) V.FCaret = {V.FCaret.X + nextInd - g, k + 1};
         const bool provable = !tabs1 && !tabs2;
         const int dep = !beyond && full2 && lenD2 < window ? INT_MAX : window - g;
         if (l > int(xlen)) {
@@ -807,24 +796,24 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             head.reserve(std::size_t(l));
             head.append(x).append(nextRow, 0, t);
             commit(head, keep == INT_MAX ? int(xlen) : keep);
-            FCarry.assign(E.FRows[std::size_t(r0)], t);
+            FCarry.assign(E.Rows(r0), t);
             front = 0;
             clean = false;
             cr = FCarry.find(CR);
             if (provable && !headCR) Settle(k, StableNext, dep);
-            if (lag > 0 && !E.FAttrs.At(std::size_t(k + 1)).SameLook(E.FAttrs.At(std::size_t(r0)))) flush();
+            if (lag > 0 && !Attr(k + 1).SameLook(Attr(r0))) flush();
             unheld = -1;
             advance(false);
             continue;
         }
         if (l < int(xlen)) {
-            const std::ptrdiff_t slotLen = std::ptrdiff_t(E.FRows[std::size_t(k)].size());
+            const std::ptrdiff_t slotLen = std::ptrdiff_t(E.Rows(k).size());
             // With rows held, the step may leave row k as it is and the next one like it.
             const bool same = unheld == 0 && l == slotLen;
             int after = r0; // the row that goes into the carry
             if (hold && unheld >= l) {
                 // Row k is held nowhere: it goes in before the stored row, which is held too.
-                E.InsertRow(k, std::string(x.substr(0, std::size_t(l))), E.FAttrs.At(std::size_t(k)));
+                E.InsertRow(k, std::string(x.substr(0, std::size_t(l))), Attr(k));
                 if (FTracker) {
                     FTracker->InsertEntry(k);
                     Check(k, keptOf(std::size_t(l), xlen), l);
@@ -846,11 +835,10 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 // What is left of row k's stored text is now held nowhere else.
                 unheld = unheld >= 0 && l >= unheld && l - unheld <= slotLen ? slotLen - (l - unheld) : -1;
             }
-            const bool sameLook =
-                lag == 0 || E.FAttrs.At(std::size_t(k + 1)).SameLook(E.FAttrs.At(std::size_t(after)));
+            const bool sameLook = lag == 0 || Attr(k + 1).SameLook(Attr(after));
             if (provable) Settle(k, StableNext, dep);
             if (same && lag > 0 && sameLook && FTracker) FTracker->SettleLag(k, lag);
-            append(E.FRows[std::size_t(after)]);
+            append(E.Rows(after));
             Raise(FCarry.size() - front);
             if (lag > 0 && !sameLook) {
                 flush();
@@ -878,7 +866,7 @@ void FoldEngine::Walk(int start, Tracker* tr) {
         if (fold_testing::StepLimit && fold_testing::Steps > fold_testing::StepLimit)
             throw std::runtime_error("folding does not end");
         if (tr) {
-            const int cy = E.FCaret.Y;
+            const int cy = V.FCaret.Y;
             if (j < tr->ScanFrom) {
                 // The steps up to ScanFrom change nothing; only those beside the caret run, since
                 // they move it.
@@ -922,7 +910,7 @@ int FoldEngine::Sweep(Tracker& tr, int i) {
     Walk(i, &tr);
     // Walks from the rows up to a stable paragraph end would only jump to it and stop there.
     const int end = tr.ScanFrom;
-    const int cy = E.FCaret.Y;
+    const int cy = V.FCaret.Y;
     if (end > i && tr.Get(end) == StableStop && (cy < i || cy > end + 1)) return end;
     return i;
 }
@@ -950,11 +938,11 @@ void TREDaruCore::FoldRow(int index) {
     if (fold_testing::UseLiteral)
         FoldRowLiteral(index);
     else
-        FoldEngine(*this).FoldRow(index);
+        FoldEngine(*this, *this, FFold).FoldRow(index);
 }
 
 void TREDaruCore::FoldRowLiteral(int index) {
-    FoldEngine engine(*this);
+    FoldEngine engine(*this, *this, FFold);
     engine.UseTables = false;
     engine.FoldRowLiteral(index);
 }
@@ -970,7 +958,7 @@ void TREDaruCore::FoldAll() {
         for (int i = 0; i < RowCount(); ++i)
             FoldRowLiteral(i);
     } else {
-        FoldEngine(*this).FoldAll();
+        FoldEngine(*this, *this, FFold).FoldAll();
     }
     MarkDirtyFrom(0);
 }
@@ -978,7 +966,7 @@ void TREDaruCore::FoldAll() {
 void TREDaruCore::RefoldAll() {
     for (int i = 0; i < RowCount(); ++i)
         FAttrs[std::size_t(i)].WrapPos =
-            std::int16_t(std::clamp(FDefWrapPos, int(INT16_MIN), int(INT16_MAX)));
+            std::int16_t(std::clamp(FFold.DefWrapPos, int(INT16_MIN), int(INT16_MAX)));
     FoldAll();
 }
 

@@ -1,6 +1,7 @@
 // Where a row may end: the fold position search with the Japanese line-breaking rules and word
 // wrap, and the display-text helpers it works on.
 #include "FoldInternal.h"
+#include "REDaruCore.h"
 
 #include <cp932/ByteClass.h>
 #include <cp932/Search.h>
@@ -79,31 +80,32 @@ const TCharSet& RuleSet(int which, const std::string& rule) {
 }
 } // namespace
 
-FoldEngine::FoldEngine(TREDaruCore& ed)
-    : HoldJoined(!ed.OnLineDelete), E(ed), FHead(RuleSet(0, ed.FBanHead)), FEnd(RuleSet(1, ed.FBanEnd)) {}
+FoldEngine::FoldEngine(TRowStore& rows, TViewState& view, const TFoldSettings& settings)
+    : HoldJoined(!rows.OnLineDelete), E(rows), V(view), S(settings), FHead(RuleSet(0, settings.BanHead)),
+      FEnd(RuleSet(1, settings.BanEnd)) {}
 
 bool FoldEngine::InHead(std::string_view ch) const {
-    return UseTables ? FHead.Contains(ch) : cp932::Find(E.FBanHead, ch) != cp932::npos;
+    return UseTables ? FHead.Contains(ch) : cp932::Find(S.BanHead, ch) != cp932::npos;
 }
 
 bool FoldEngine::InEnd(std::string_view ch) const {
-    return UseTables ? FEnd.Contains(ch) : cp932::Find(E.FBanEnd, ch) != cp932::npos;
+    return UseTables ? FEnd.Contains(ch) : cp932::Find(S.BanEnd, ch) != cp932::npos;
 }
 
 int FoldEngine::Steps(std::string_view d, int w, int minPos) {
     const int len = int(d.size());
-    const bool jpn = E.HasOption(aoJpnBanBreak);
-    const bool word = E.HasOption(aoWordWrap);
-    const int trail = E.FWrapTrailBytes;
-    const int lead = E.FWrapLeadBytes;
-    int& hang = E.FHangCount;
-    int& pull = E.FPullCount;
+    const bool jpn = S.Has(aoJpnBanBreak);
+    const bool word = S.Has(aoWordWrap);
+    const int trail = S.WrapTrailBytes;
+    const int lead = S.WrapLeadBytes;
+    int& hang = FHangCount;
+    int& pull = FPullCount;
     for (;;) {
         if (len <= w || minPos >= w) return w;
-        if (E.OnWordBreak) {
+        if (S.OnWordBreak) {
             FLine.assign(d);
             int wp = w;
-            E.OnWordBreak(FLine, wp);
+            S.OnWordBreak(FLine, wp);
             return wp;
         }
         if (w < 0) return w;
@@ -127,8 +129,8 @@ int FoldEngine::Steps(std::string_view d, int w, int minPos) {
             if (pull > lead) return p;
             pull += 2;
             w -= 2;
-        } else if (word && !last.empty() && E.IsWordChar(std::uint8_t(next[0])) &&
-                   E.IsWordChar(std::uint8_t(last[0]))) {
+        } else if (word && !last.empty() && S.IsWordChar(std::uint8_t(next[0])) &&
+                   S.IsWordChar(std::uint8_t(last[0]))) {
             if (pull > lead) return p;
             pull += 1;
             w -= 1;
@@ -143,8 +145,8 @@ int FoldEngine::Search(std::string_view d, int w, int minPos, int textStart) {
     // characters of the next paragraph (in the same row while an insertion is being folded) never
     // spend the hanging budget.
     if (const auto cr = d.find(CR); cr != std::string_view::npos) d = d.substr(0, cr + 1);
-    E.FHangCount = 0;
-    E.FPullCount = 0;
+    FHangCount = 0;
+    FPullCount = 0;
     int r = Steps(d, w, minPos);
     const int len = int(d.size());
     // Pulled back to the row start (or given no room at all): break where the width cuts, moved
@@ -179,7 +181,7 @@ int TREDaruCore::FindBreak(std::string_view d, int width, int minPos) {
     int textStart = 0;
     while (textStart < minPos - 1 && textStart < int(d.size()) && d[std::size_t(textStart)] == ' ')
         ++textStart;
-    return FoldEngine(*this).Search(d, width, minPos, textStart);
+    return FoldEngine(*this, *this, FFold).Search(d, width, minPos, textStart);
 }
 
 } // namespace kolm

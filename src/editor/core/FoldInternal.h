@@ -1,15 +1,20 @@
 // Internals of folding shared by the fold sources: the break search, the display-text helpers and
-// the engine that re-folds rows through the row primitives.
+// the engine that re-folds rows through the row primitives. The engine sees the row store, the
+// caret and selection it moves with the text, and the fold settings, nothing else of the core.
 #pragma once
 
-#include "REDaruCore.h"
+#include "FoldSettings.h"
+#include "GapVector.h"
+#include "RowStore.h"
 #include "TabExpand.h"
+#include "ViewState.h"
 
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kolm {
 
@@ -72,7 +77,7 @@ public:
     static constexpr std::uint8_t StableStop = 2; // changed nothing and ended the walk
     struct Tracker;
 
-    explicit FoldEngine(TREDaruCore& ed);
+    FoldEngine(TRowStore& rows, TViewState& view, const TFoldSettings& settings);
 
     // The seven search steps on the current counters.
     int Steps(std::string_view d, int w, int minPos);
@@ -114,9 +119,11 @@ private:
     int Window(int w, int indent) const;
     bool InHead(std::string_view ch) const;
     bool InEnd(std::string_view ch) const;
-    int Indent(int row) const { return std::max<int>(0, E.FAttrs.At(std::size_t(row)).Indent); }
-    int Width(int row) const { return WidthOf(E.FAttrs.At(std::size_t(row))); }
-    int WidthOf(const TRowAttr& a) const { return E.HasOption(aoAutoFormat) ? a.WrapPos : MaxFoldWidth; }
+    // A row's record, to read.
+    const TRowAttr& Attr(int row) const { return std::as_const(E).RowAttr(row); }
+    int Indent(int row) const { return std::max<int>(0, Attr(row).Indent); }
+    int Width(int row) const { return WidthOf(Attr(row)); }
+    int WidthOf(const TRowAttr& a) const { return S.Has(aoAutoFormat) ? a.WrapPos : MaxFoldWidth; }
     bool CanRun(int row) const;
     // Tracker upkeep (no-ops without a tracker).
     void Changed(int row);
@@ -128,8 +135,15 @@ private:
     void Settle(int row, std::uint8_t status, int dep);
     // MaxRowLength raised for a text folding holds outside the rows.
     void Raise(std::size_t len);
+    // The display text of a row: its indent in spaces, then its text with tabs expanded.
+    void Display(int row, std::string& out) const;
+    // Move bytes between rows i and i+1 with their column and block attributes.
+    void MoveAttrsDown(int i, int lenBefore, int k);
+    void MoveAttrsUp(int i, int lenBefore, int k);
 
-    TREDaruCore& E;
+    TRowStore& E;
+    TViewState& V;
+    const TFoldSettings& S;
     const TCharSet& FHead;
     const TCharSet& FEnd;
     Tracker* FTracker = nullptr;
@@ -137,6 +151,9 @@ private:
     std::string FD;          // display text of the row being folded (and of the rows after it)
     std::string FLine;       // the display text handed to OnWordBreak
     std::string FCarry;      // the text of the row being folded while Run holds it
+    // Search counters, reset at the start of every search.
+    int FHangCount = 0;
+    int FPullCount = 0;
 };
 
 // What the document loop knows about each row's step: Unknown, or found (or proved) to change

@@ -48,9 +48,9 @@ TFoldSweep::~TFoldSweep() = default;
 void TFoldSweep::Start() {
     PutBack();
     const int home = FPending && FParagraph >= 0 ? HomeRow() : -1;
-    const auto width = std::int16_t(std::clamp(E.FDefWrapPos, int(INT16_MIN), int(INT16_MAX)));
+    const auto width = std::int16_t(std::clamp(E.DefWrapPos(), int(INT16_MIN), int(INT16_MAX)));
     for (int i = 0; i < E.RowCount(); ++i)
-        E.FAttrs[std::size_t(i)].WrapPos = width;
+        E.RowAttr(i).WrapPos = width;
     F->Loop.Reset(E.RowCount());
     FNext = 0;
     FDone = 0;
@@ -71,7 +71,7 @@ bool TFoldSweep::Run(int rows) {
     PutBack();
     const TUpdateLock lock(E, TUpdateLock::Quiet);
     const int from = FNext;
-    FNext = FoldEngine(E).FoldFrom(F->Loop, FNext, rows);
+    FNext = FoldEngine(E, E.ViewState(), E.FoldSettings()).FoldFrom(F->Loop, FNext, rows);
     for (int r = from; r < std::min(FNext, E.RowCount()); ++r)
         FDone += E.EndsWithCR(r);
     E.MarkDirtyFrom(0);
@@ -82,16 +82,16 @@ bool TFoldSweep::Run(int rows) {
 int TFoldSweep::FoldQuietly(int first, int last, std::size_t savedAt) {
     std::vector<TRow> rows;
     for (int r = first; r <= last; ++r) {
-        const TRowAttr& a = E.FAttrs.At(std::size_t(r));
+        const TRowAttr& a = E.RowAttr(r);
         rows.push_back(
-            {std::string(E.FRows[std::size_t(r)]), a, a.ColAttr ? std::make_unique<TColAttrList>(*a.ColAttr) : nullptr});
+            {std::string(E.Rows(r)), a, a.ColAttr ? std::make_unique<TColAttrList>(*a.ColAttr) : nullptr});
     }
     FSaved.insert(FSaved.begin() + std::ptrdiff_t(savedAt), std::make_move_iterator(rows.begin()),
                   std::make_move_iterator(rows.end()));
     const int before = E.RowCount();
     // A walk from each paragraph start, which ends at the paragraph's end: what the document loop
     // does there, short of the steps that would find nothing left to change.
-    FoldEngine engine(E);
+    FoldEngine engine(E, E.ViewState(), E.FoldSettings());
     engine.StopAtParagraphEnd = true;
     for (int i = first; i <= last + E.RowCount() - before && i < E.RowCount(); i = ParagraphEnd(E, i) + 1)
         engine.FoldRow(i);
@@ -105,7 +105,7 @@ void TFoldSweep::Follow(int first, int paragraph, std::size_t offset) {
     FFromEnd = E.RowCount() - first;
     FHomeRows.clear();
     for (int r = first; r <= ParagraphEnd(E, first); ++r)
-        FHomeRows.emplace_back(E.FRows[std::size_t(r)]);
+        FHomeRows.emplace_back(E.Rows(r));
 }
 
 int TFoldSweep::HomeRow() {
@@ -115,7 +115,7 @@ int TFoldSweep::HomeRow() {
     bool same = first >= FNext && first + int(FHomeRows.size()) <= E.RowCount() &&
                 (first == 0 || E.EndsWithCR(first - 1));
     for (std::size_t k = 0; same && k < FHomeRows.size(); ++k)
-        same = E.FRows[std::size_t(first) + k] == FHomeRows[k];
+        same = E.Rows(first + int(k)) == FHomeRows[k];
     if (same) return first;
     // Reached: counted from the loop's row, before which FDone paragraphs end.
     int row = ParagraphStart(E, std::min(FNext, E.RowCount() - 1));
@@ -134,11 +134,11 @@ TPoint TFoldSweep::CaretAt(int first) const {
     std::size_t offset = FOffset;
     int row = first;
     // At a row's end the caret goes to the start of the next row of the same paragraph.
-    while (row < last && offset >= E.FRows[std::size_t(row)].size()) {
-        offset -= E.FRows[std::size_t(row)].size();
+    while (row < last && offset >= E.Rows(row).size()) {
+        offset -= E.Rows(row).size();
         ++row;
     }
-    const std::size_t len = E.FRows[std::size_t(row)].size() - (E.EndsWithCR(row) ? 1 : 0);
+    const std::size_t len = E.Rows(row).size() - (E.EndsWithCR(row) ? 1 : 0);
     return E.TextPosToCaretPos({int(std::min(offset, len)), row});
 }
 
@@ -152,15 +152,16 @@ void TFoldSweep::FoldAhead(int above, int below) {
         ++start;
     const int home = HomeRow();
     TState& s = *F;
-    s.Caret = E.FCaret;
-    s.Sel = E.FSel;
-    s.Blk = E.FBlkAttr;
-    s.MaxRowLength = E.FMaxRowLength;
-    s.DirtyFrom = E.FDirtyFrom;
+    s.Caret = E.CaretPos();
+    s.Sel = E.SelArea();
+    s.Blk = E.BlkAttr();
+    s.MaxRowLength = E.MaxRowLength();
+    s.DirtyFrom = E.DirtyFrom();
     FSaved.clear();
     FAheadTexts.clear();
     const TUpdateLock lock(E, TUpdateLock::Quiet);
-    const Scoped<bool> recording(E.FRecording, false);
+    const TOnExit recording([&ed = E, was = E.Recording()] { ed.SetRecording(was); });
+    E.SetRecording(false);
     const Scoped<decltype(E.OnBeforeChange)> beforeChange(E.OnBeforeChange, nullptr);
     const Scoped<decltype(E.OnChange)> change(E.OnChange, nullptr);
     const Scoped<decltype(E.OnLineInsert)> lineInsert(E.OnLineInsert, nullptr);
@@ -188,12 +189,12 @@ void TFoldSweep::FoldAhead(int above, int below) {
         FLast += delta;
         at.Y += delta;
     }
-    E.FCaret = at;
+    E.PutCaret(at);
     s.AheadCaret = at;
-    s.AheadSel = E.FSel;
+    s.AheadSel = E.SelArea();
     s.RowCount = E.RowCount();
     for (int r = FFirst; r <= FLast; ++r)
-        FAheadTexts.emplace_back(E.FRows[std::size_t(r)]);
+        FAheadTexts.emplace_back(E.Rows(r));
     FAhead = true;
 }
 
@@ -203,9 +204,10 @@ bool TFoldSweep::LeftAsAhead() const {
         return a.AnchorPos == b.AnchorPos && a.ActivePos == b.ActivePos && a.RowAnchor == b.RowAnchor &&
                a.RowActive == b.RowActive;
     };
-    if (E.RowCount() != s.RowCount || E.FCaret != s.AheadCaret || !sameSel(E.FSel, s.AheadSel)) return false;
+    if (E.RowCount() != s.RowCount || E.CaretPos() != s.AheadCaret || !sameSel(E.SelArea(), s.AheadSel))
+        return false;
     for (int r = FFirst; r <= FLast; ++r)
-        if (E.FRows[std::size_t(r)] != FAheadTexts[std::size_t(r - FFirst)]) return false;
+        if (E.Rows(r) != FAheadTexts[std::size_t(r - FFirst)]) return false;
     return true;
 }
 
@@ -218,16 +220,16 @@ void TFoldSweep::PutBack() {
         TRow& row = FSaved[k];
         const int r = FFirst + int(k);
         E.RawInsert(r, std::move(row.Text), row.Attr);
-        E.FAttrs[std::size_t(r)].ColAttr = std::move(row.Cols);
+        E.RowAttr(r).ColAttr = std::move(row.Cols);
     }
     FSaved.clear();
     FAheadTexts.clear();
     TState& s = *F;
-    E.FCaret = s.Caret;
-    E.FSel = s.Sel;
-    E.FBlkAttr = s.Blk;
-    E.FMaxRowLength = s.MaxRowLength;
-    E.FDirtyFrom = s.DirtyFrom;
+    E.PutCaret(s.Caret);
+    E.SelArea() = s.Sel;
+    E.BlkAttr() = s.Blk;
+    E.SetMaxRowLength(s.MaxRowLength);
+    E.SetDirtyFrom(s.DirtyFrom);
     // The row store's gap back where the loop works (a row in and out there), so that moving it
     // across the document falls to this call and not to the next slice.
     if (FFirst > FNext && FNext < E.RowCount()) {

@@ -55,7 +55,7 @@ bool TREDaruCore::Unindent() {
     const TUndoGroup group(*this);
     const TRowAttr old = RowAttr(caret.Y);
     TRowAttr& a = RowAttr(caret.Y);
-    a.Indent = std::int16_t(std::max(0, a.Indent - FTabSize));
+    a.Indent = std::int16_t(std::max(0, a.Indent - FFold.TabSize));
     a.Dirty = 1;
     RecordAttrChange(caret.Y, old);
     PutCaret({a.Indent, caret.Y});
@@ -87,7 +87,7 @@ void TREDaruCore::TypeTab() {
     const TUndoGroup group(*this);
     if (FReadOnly) return;
     if (HasOption(aoTabToSp))
-        InsertText(std::string(std::size_t(FTabSize - FCaret.X % FTabSize), ' '));
+        InsertText(std::string(std::size_t(FFold.TabSize - FCaret.X % FFold.TabSize), ' '));
     else
         InsertText("\t");
 }
@@ -113,14 +113,8 @@ void TREDaruCore::TypeEnter() {
     }
     if (FReadOnly) return;
     // Enter always inserts, and pads nothing.
-    const bool insertMode = FInsertMode;
-    const TREDaruOptions options = FOptions;
-    const TOnExit back([&] {
-        SetInsertMode(insertMode);
-        SetOptions(options);
-    });
-    SetInsertMode(true);
-    SetOptions(options & ~aoFreeCaret);
+    const Scoped<bool> insertMode(FInsertMode, true);
+    const Scoped<TREDaruOptions> options(FFold.Options, FFold.Options & ~aoFreeCaret);
     InsertText("\r" + indent);
 }
 

@@ -131,7 +131,8 @@ void TREDaruCore::PasteQuoted(const std::string& text, const std::string& prefix
         // New rows take the records that stood at their indexes; past the old end there is none,
         // and a record of width 0 would make folding endless, so those take the caret row's.
         TRowAttr caretRec = FAttrs[std::size_t(at)];
-        if (caretRec.WrapPos <= 0) caretRec.WrapPos = std::int16_t(FDefWrapPos > 0 ? FDefWrapPos : 60);
+        if (caretRec.WrapPos <= 0)
+            caretRec.WrapPos = std::int16_t(FFold.DefWrapPos > 0 ? FFold.DefWrapPos : 60);
         std::vector<TRowAttr> recs;
         recs.reserve(lines.size());
         for (std::size_t k = 0; k < lines.size(); ++k) {

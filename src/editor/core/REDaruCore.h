@@ -1,22 +1,20 @@
 // The editor control's model: rows and their records, folding, undo, selection, editing and
 // streams. No window system here; the widget owns one core, sets its geometry and paints it.
+//
+// The core is built from rooms: the row store (TRowStore: rows, records, the row primitives, undo
+// recording, the change events), the caret and view state (TViewState), and the fold settings
+// (TFoldSettings, handed whole to every fold). Editing, caret moves, folding and streams are the
+// core's own methods over them.
 #pragma once
 
-#include "BlkAttrList.h"
 #include "Clipboard.h"
-#include "GapVector.h"
+#include "FoldSettings.h"
 #include "KeyCommand.h"
-#include "RowAttr.h"
 #include "RowClip.h"
-#include "RowTexts.h"
-#include "SelArea.h"
+#include "RowStore.h"
 #include "Types.h"
-#include "UndoBuff.h"
-#include "ViewSink.h"
+#include "ViewState.h"
 
-#include <algorithm>
-#include <array>
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -43,18 +41,16 @@ enum class TDragEdge : std::uint8_t { Below, Above, Right, Left };
 // The mark of the ruler a press in it takes hold of.
 enum class TRulerGrab : std::uint8_t { None, Wrap, Indent };
 
-class TREDaruCore {
+class TREDaruCore : private TViewState, public TRowStore {
+    // The fold settings come first: OnWordBreak below is one of them.
+    TFoldSettings FFold;
+
 public:
-    // Events. Sender is implicit: handlers capture what they need.
-    std::function<void(int index, std::string& newLine, bool& canModify)> OnBeforeChange;
-    std::function<void()> OnChange;
-    std::function<void(int index, std::string& newLine)> OnLineInsert;
-    std::function<void(int index)> OnLineDelete;
-    std::function<void(bool canUndo, bool canRedo)> OnUndoChange;
+    // Events besides the row store's. Sender is implicit: handlers capture what they need.
     std::function<void()> OnSelect;
     std::function<void()> OnDisSelect;
     std::function<void()> OnStatusChange;
-    std::function<void(const std::string& stLine, int& wrapPos)> OnWordBreak;
+    std::function<void(const std::string& stLine, int& wrapPos)>& OnWordBreak = FFold.OnWordBreak;
 
     TREDaruCore();
     TREDaruCore(const TREDaruCore&) = delete;
@@ -67,35 +63,13 @@ public:
     void SetClipboard(IClipboard* clipboard) { FClipboard = clipboard ? clipboard : &FOwnClipboard; }
     IClipboard& Clipboard() { return *FClipboard; }
 
-    // ---- Rows and records ----
-    int RowCount() const { return int(FRows.size()); }
-    // Valid until the next change of any row.
-    const std::string_view Rows(int index) const;
-    void SetRow(int index, std::string_view s);
-    TRowAttr& RowAttr(int index);
-    const TRowAttr& RowAttr(int index) const {
-        CheckIndex(index);
-        return FAttrs.At(std::size_t(index));
-    }
-    TColAttrList& ColAttr(int index);
-    void ClearColAttr(int index);
-    void AppendRow(const std::string& s);
-    void DeleteRow(int index);
-    TRowAttr MakeRowAttr(bool dirty, int indent, int wrapPos) const;
-    TBlkAttrList& BlkAttr() { return FBlkAttr; }
-    bool EndsWithCR(int index) const {
-        const std::string_view r = Rows(index);
-        return !r.empty() && r.back() == CR;
-    }
+    // The view state and the fold settings, for the fold and its slices.
+    TViewState& ViewState() { return *this; }
+    const TFoldSettings& FoldSettings() const { return FFold; }
 
-    // Row primitives: every change of the rows passes through these four (and undo/redo).
-    void AddRow(std::string s, TRowAttr attr);
-    void InsertRow(int index, std::string s, TRowAttr attr);
-    void PutRow(int index, std::string s, bool newGroup);
-    // PutRow without a new group, for a text that may be a view of any row: no string is made
-    // unless a handler needs one (folding rewrites millions of rows this way).
-    void PutRowText(int index, std::string_view s);
-    void RemoveRow(int index);
+    // ---- Rows and records (the rest is the row store's) ----
+    void AppendRow(const std::string& s);
+    TRowAttr MakeRowAttr(bool dirty, int indent, int wrapPos) const;
 
     // ---- Coordinates ----
     std::string ExpandTab(std::string_view s, bool toSpace) const;
@@ -115,60 +89,37 @@ public:
     bool UpdateLocked() const { return FUpdateLock; }
     void SetUpdateLock(bool value) { FUpdateLock = value; }
 
-    int MaxRowLength() const { return FMaxRowLength; }
-    void RaiseMaxRowLength(std::size_t len) {
-        if (int(len) + 1 > FMaxRowLength)
-            FMaxRowLength = int(len) + 2;
-    }
-
     // ---- Properties ----
-    TREDaruOptions Options() const { return FOptions; }
-    void SetOptions(TREDaruOptions o) { FOptions = o; }
-    bool HasOption(TREDaruOptions o) const { return (FOptions & o) != 0; }
-    int TabSize() const { return FTabSize; }
-    void SetTabSize(int v) { FTabSize = v < 1 ? 1 : v; }
-    int DefWrapPos() const { return FDefWrapPos; }
+    TREDaruOptions Options() const { return FFold.Options; }
+    void SetOptions(TREDaruOptions o) { FFold.Options = o; }
+    bool HasOption(TREDaruOptions o) const { return FFold.Has(o); }
+    int TabSize() const { return FFold.TabSize; }
+    void SetTabSize(int v) { FFold.TabSize = v < 1 ? 1 : v; }
+    int DefWrapPos() const { return FFold.DefWrapPos; }
     void SetDefWrapPos(int v);
     TColor Color() const { return FColor; }
     void SetColor(TColor c);
     TColor FontColor() const { return FFontColor; }
     void SetFontColor(TColor c);
-    const std::string& BanHead() const { return FBanHead; }
-    void SetBanHead(std::string s) { FBanHead = std::move(s); }
-    const std::string& BanEnd() const { return FBanEnd; }
-    void SetBanEnd(std::string s) { FBanEnd = std::move(s); }
-    int WrapTrailBytes() const { return FWrapTrailBytes; }
-    void SetWrapTrailBytes(int v) { FWrapTrailBytes = v; }
-    int WrapLeadBytes() const { return FWrapLeadBytes; }
-    void SetWrapLeadBytes(int v) { FWrapLeadBytes = v; }
+    const std::string& BanHead() const { return FFold.BanHead; }
+    void SetBanHead(std::string s) { FFold.BanHead = std::move(s); }
+    const std::string& BanEnd() const { return FFold.BanEnd; }
+    void SetBanEnd(std::string s) { FFold.BanEnd = std::move(s); }
+    int WrapTrailBytes() const { return FFold.WrapTrailBytes; }
+    void SetWrapTrailBytes(int v) { FFold.WrapTrailBytes = v; }
+    int WrapLeadBytes() const { return FFold.WrapLeadBytes; }
+    void SetWrapLeadBytes(int v) { FFold.WrapLeadBytes = v; }
     const std::vector<std::string>& Keywords() const { return FKeywords; }
     void SetKeywords(std::vector<std::string> list);
-    bool IsWordChar(unsigned char b) const { return FWordChars[b]; }
+    bool IsWordChar(unsigned char b) const { return FFold.IsWordChar(b); }
     bool InsertMode() const { return FInsertMode; }
     void SetInsertMode(bool v) { FInsertMode = v; }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool v) { FReadOnly = v; }
 
-    // ---- Undo ----
-    TUndoBuff& UndoBuff() { return FUndo; }
-    // The number of the last undo group opened (TUndoGroup opens them).
-    int UndoGroup() const { return FUndoGroup; }
-    // Group numbers start again after a load, with the undo buffer cleared.
-    void ResetUndoGroups() { FUndoGroup = 0; }
-    int UndoMax() const { return FUndo.UndoMax(); }
-    void SetUndoMax(int v) { FUndo.SetUndoMax(v); }
-    bool Edited() const { return FUndo.Edited(); }
-    void SetEdited(bool v) { FUndo.SetEdited(v); }
-    bool CanUndo() const { return FUndo.Pos() > 0; }
-    bool CanRedo() const { return FUndo.Pos() < FUndo.Top() && FUndo.Slot(FUndo.Pos()) != nullptr; }
+    // ---- Undo (the recording is the row store's) ----
     void Undo();
     void Redo();
-    // Records a change of a row's record alone (ruler drags, un-indent), in the current group.
-    void RecordAttrChange(int index, const TRowAttr& oldAttr);
-    // Undo recording can be suspended for work whose records are discarded at its end (loading).
-    bool Recording() const { return FRecording; }
-    void SetRecording(bool v) { FRecording = v; }
-    void ClearUndo();
 
     // ---- Caret and view state (the widget sets the visible counts) ----
     TPoint CaretPos() const { return FCaret; }
@@ -269,30 +220,10 @@ public:
     void ScrollPagesDown(int pages, bool moveCaret);
     // The thumb dragged to a top row: the caret into the view.
     void ScrollViewTo(int top, bool moveCaret);
-    void UpdateCaret() { FView->UpdateCaret(); }
-    void RepaintDirtyRows() {
-        if (!FUpdateLock)
-            FView->RepaintDirtyRows();
-    }
-    void RepaintAll() {
-        if (!FUpdateLock)
-            FView->RepaintAll();
-    }
-    void UpdateScrollBars() {
-        if (!FUpdateLock)
-            FView->UpdateScrollBars();
-    }
-    void MarkDirty(int row) {
-        if (row >= 0 && row < RowCount())
-            FAttrs[std::size_t(row)].Dirty = 1;
-    }
-    // Marks every row from this one on: kept as a watermark, so marking is O(1) however long the
-    // document is. IsDirty reads both.
-    void MarkDirtyFrom(int row) { FDirtyFrom = std::min(FDirtyFrom, std::max(row, 0)); }
-    bool IsDirty(int row) const { return row >= FDirtyFrom || FAttrs.At(std::size_t(row)).Dirty != 0; }
-    // After a paint of the visible rows: rows scrolled into view later get a full paint anyway.
-    void ClearDirty(int row) { FAttrs[std::size_t(row)].Dirty = 0; }
-    void ClearDirtyWatermark() { FDirtyFrom = INT_MAX; }
+    using TViewState::RepaintAll;
+    using TViewState::RepaintDirtyRows;
+    using TViewState::UpdateCaret;
+    using TViewState::UpdateScrollBars;
 
     // ---- Selection ----
     TSelArea& SelArea() { return FSel; }
@@ -341,36 +272,10 @@ public:
     // as its own line writes CR LF throughout.
     TLineEnd LineEnd() const { return FLineEnd; }
 
-    // ---- Checks ----
-    // Throws std::logic_error naming the first broken row invariant.
-    void CheckInvariants() const;
-
 private:
-    void CheckIndex(int index) const {
-        if (index < 0 || index >= RowCount())
-            throw ERowIndexError(index);
-    }
-    void Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText, const TRowAttr* oldAttr,
-                const TRowAttr* newAttr);
-    void RecordRowChange(int index, std::string_view s);
-    // PutRow with OnBeforeChange or OnChange assigned: s is the handlers' to change.
-    void PutRowThroughHandlers(int index, std::string& s, bool newGroup);
-    void FireUndoChange(bool canUndo, bool canRedo) {
-        if (OnUndoChange)
-            OnUndoChange(canUndo, canRedo);
-    }
     void AfterUndoRedo();
-    // Row store access that bypasses events and undo (loading, undo and redo replay).
-    void RawInsert(int index, std::string_view s, TRowAttr attr);
-    void RawRemove(int index);
     void ResetContent();
-    // Folding helpers: move bytes between rows i and i+1 with their column and block attributes.
-    void MoveAttrsDown(int i, int lenBefore, int k);
-    void MoveAttrsUp(int i, int lenBefore, int k);
     void FoldRowLiteral(int index);
-    friend class FoldEngine;
-    friend class TFoldSweep;
-    friend class TUndoGroup;
     // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
     // paste), and the caret position of a byte offset counted from the start of a row.
     void InsertRowQuiet(int index, std::string s, TRowAttr attr);
@@ -390,60 +295,18 @@ private:
     void PutCaretRow(int row);
     TPoint CaretAtOffset(int row, std::size_t offset) const;
 
-    TRowTexts FRows;
-    TAttrList FAttrs;
-    TBlkAttrList FBlkAttr;
-    TUndoBuff FUndo;
-    TSelArea FSel;
     TRowClip FRowClip;
 
-    IViewSink FNoView;
-    IViewSink* FView = &FNoView;
     TMemoryClipboard FOwnClipboard;
     IClipboard* FClipboard = &FOwnClipboard;
 
-    TREDaruOptions FOptions = aoAutoFormat;
-    int FTabSize = 4;
-    int FDefWrapPos = 60;
     TColor FColor = clWindow;
     TColor FFontColor = clWindowText;
-    std::string FBanHead;
-    std::string FBanEnd;
-    int FWrapTrailBytes = 4;
-    int FWrapLeadBytes = 10;
     std::vector<std::string> FKeywords;
-    std::array<bool, 256> FWordChars{};
     bool FInsertMode = true;
     bool FReadOnly = false;
 
-    int FUndoGroup = 0;
-    int FUndoGroupDepth = 0; // undo groups open
-    bool FRecording = true;
-    // Buffers of the outermost PutRow while handlers run: folding passes millions of rows through
-    // them. Calls from inside a handler use buffers of their own.
-    int FPutDepth = 0;
-    std::string FPutText;
-    std::string FPutBefore;
-    bool FUpdateLock = false;
-    int FMaxRowLength = 0;
     TLineEnd FLineEnd = TLineEnd::CrLf;
-    int FDirtyFrom = INT_MAX;
-
-    TPoint FCaret;
-    int FTopRow = 0;
-    int FLeftCol = 0;
-    int FVisibleRowCount = 20;
-    int FVisibleColCount = 80;
-    bool FKeySelecting = false;
-    bool FTrailSnapLeft = true;
-
-    // Fold search counters, reset at the start of every search.
-    int FHangCount = 0;
-    int FPullCount = 0;
 };
-
-// Default row-start and row-end rules, as code page 932 bytes.
-const std::string& DefaultBanHead();
-const std::string& DefaultBanEnd();
 
 } // namespace kolm

@@ -1,7 +1,7 @@
 // An undo group for the length of a scope.
 #pragma once
 
-#include "REDaruCore.h"
+#include "RowStore.h"
 
 namespace kolm {
 
@@ -11,17 +11,17 @@ namespace kolm {
 class TUndoGroup {
 public:
     // open false makes a guard that does nothing, for edits that start a group only when asked.
-    explicit TUndoGroup(TREDaruCore& ed, bool open = true) : FEd(open ? &ed : nullptr) {
-        if (FEd && FEd->FUndoGroupDepth++ == 0) ++FEd->FUndoGroup;
+    explicit TUndoGroup(TRowStore& rows, bool open = true) : FRows(open ? &rows : nullptr) {
+        if (FRows) FRows->OpenUndoGroup();
     }
     ~TUndoGroup() {
-        if (FEd) --FEd->FUndoGroupDepth;
+        if (FRows) FRows->CloseUndoGroup();
     }
     TUndoGroup(const TUndoGroup&) = delete;
     TUndoGroup& operator=(const TUndoGroup&) = delete;
 
 private:
-    TREDaruCore* FEd;
+    TRowStore* FRows;
 };
 
 } // namespace kolm

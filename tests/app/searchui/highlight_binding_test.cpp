@@ -1,5 +1,6 @@
 // The highlighting bound to a shown editor: what a double click on a link opens, the hand cursor,
-// soft tabs through a repaint, the HTML rule following the file name, and the handlers it wraps.
+// soft tabs as edits that no paint makes, the HTML rule following the file name, and the handlers
+// it wraps.
 #include "WidgetFixture.h"
 
 #include <app/searchui/HighlightBinding.h>
@@ -94,18 +95,27 @@ TEST_F(HighlightBinding, HandCursorOverALinkOnly) {
     EXPECT_EQ(ed->cursor().shape(), Qt::IBeamCursor);
 }
 
-TEST_F(HighlightBinding, SoftTabsTurnTabsIntoSpacesWhenDrawnAndMarkTheDocumentModified) {
+TEST_F(HighlightBinding, SoftTabsTurnTabsIntoSpacesAsEditsThatAPaintNeverMakes) {
     Shown("a\tb\r|c");
     ASSERT_EQ(core().Rows(0), "a\tb\r"); // soft tabs are off by default
     core().SetEdited(false);
     app::THighlightOptions o = binding->Options();
     o.SoftTab = true;
     binding->SetOptions(o);
-    Grab();
-    std::string expected = "a";
-    expected.append(std::size_t(ed->TabSize() - 1), ' ');
-    EXPECT_EQ(core().Rows(0), expected + "b\r");
+    const std::string spaces(std::size_t(ed->TabSize() - 1), ' ');
+    EXPECT_EQ(core().Rows(0), "a" + spaces + "b\r") << "switched on: the whole document";
     EXPECT_TRUE(core().Edited());
+
+    // A typed tab stays through the paint that shows it; once the key's event is done it goes,
+    // with the caret after the spaces.
+    core().SetCaretPos({1, 1});
+    Key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    Grab();
+    EXPECT_EQ(core().Rows(1), "c\t");
+    for (int i = 0; i < 1000 && core().Rows(1) == "c\t"; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(core().Rows(1), "c" + spaces);
+    EXPECT_EQ(core().CaretPos(), (TPoint{ed->TabSize(), 1}));
 }
 
 TEST_F(HighlightBinding, TagColoursFollowTheFileName) {

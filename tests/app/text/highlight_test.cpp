@@ -14,6 +14,7 @@
 namespace kolm::app {
 namespace {
 
+using test::Describe;
 using test::SetRows;
 using test::Sjis;
 
@@ -282,20 +283,29 @@ TEST_F(HighlightTest, TagNamesNeverTakeHalfACharacter) {
     EXPECT_EQ(Draw("<b>" + Sjis("ニ") + "x>"), "TTT..TT");
 }
 
-TEST_F(HighlightTest, SoftTabsTurnTabsIntoSpacesAsAnEdit) {
+TEST_F(HighlightTest, SoftTabsTurnTabsIntoSpacesAsAnEditAndDrawingNeverWritesTheText) {
     ed.SetTabSize(4);
     hl.Options().SoftTab = true;
-    SetRows(ed, "a\tb\r|c");
+    SetRows(ed, "a\tb\r|c\r|\td");
     int changes = 0;
     ed.OnChange = [&] { ++changes; };
+    for (int r = 0; r < ed.RowCount(); ++r)
+        hl.EditorDrawLine(r);
+    EXPECT_EQ(Describe(ed), "a\tb\r|c\r|\td") << "drawing reads the text only";
     EXPECT_FALSE(ed.Edited());
-    hl.EditorDrawLine(0);
-    EXPECT_EQ(ed.Rows(0), "a   b\r");
-    EXPECT_TRUE(ed.Edited());
-    EXPECT_EQ(changes, 1);
-    hl.EditorDrawLine(1);
+    EXPECT_EQ(changes, 0);
+
+    hl.ExpandSoftTabs(1);
+    EXPECT_EQ(Describe(ed), "a\tb\r|c\r|    d") << "the rows before the first one asked for stay";
     EXPECT_EQ(changes, 1) << "a row without tabs is left alone";
+    hl.ExpandSoftTabs();
+    EXPECT_EQ(Describe(ed), "a   b\r|c\r|    d");
+    EXPECT_TRUE(ed.Edited());
     ed.Undo();
+    EXPECT_EQ(Describe(ed), "a\tb\r|c\r|    d") << "each pass is one undo step";
+
+    hl.Options().SoftTab = false;
+    hl.ExpandSoftTabs();
     EXPECT_EQ(ed.Rows(0), "a\tb\r");
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,15 @@ TEST_F(SearchTest, SearchRanges) {
     EXPECT_EQ(range(srSelection), Sel({0, 0}, {4, 1}));
     Select({1, 0}, {2, 1});
     EXPECT_EQ(range(srSelection), Sel({1, 0}, {1, 1})) << "the character selection wins; To is its last byte";
+}
+
+TEST_F(SearchTest, ReplaceAllThatFailsEndsTheHourglassAndTheLock) {
+    SetRows(ed, "aaa");
+    ed.OnBeforeChange = [](int, std::string&, bool&) { throw std::runtime_error("refused"); };
+    EXPECT_THROW(fr.DoReplaceAll("a", "b", {}), std::runtime_error);
+    EXPECT_EQ(ui.BusyRuns, 1);
+    EXPECT_EQ(ui.BusyDepth, 0);
+    EXPECT_FALSE(ed.UpdateLocked());
 }
 
 TEST_F(SearchTest, ReplaceAllOfAByBaInAaaGivesBababaWithOneRepaintAndOneUndo) {

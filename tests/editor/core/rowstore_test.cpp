@@ -1,11 +1,16 @@
 // Rows, records, coordinates and the row primitives with their events.
 #include <DocFixture.h>
 
+#include <editor/core/RowStore.h>
+#include <editor/core/UndoGroup.h>
+
 #include <gtest/gtest.h>
 
 #include <cp932/ByteClass.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace kolm;
 using kolm::test::Describe;
@@ -21,6 +26,33 @@ TEST(RowStore, NewControlHasOneEmptyRowAndNothingToUndo) {
     EXPECT_EQ(ed.RowAttr(0).WrapPos, 60);
     EXPECT_EQ(ed.RowAttr(0).Color, clWindowText);
     EXPECT_EQ(ed.RowAttr(0).BkColor, clWindow);
+}
+
+TEST(RowStore, StandsAloneOnAViewStateWithItsPrimitivesEventsAndUndoGroups) {
+    TViewState view;
+    TRowStore rows(view);
+    std::vector<std::string> events;
+    rows.OnLineInsert = [&](int i, std::string& s) {
+        events.push_back("insert " + std::to_string(i) + " " + s);
+    };
+    rows.OnLineDelete = [&](int i) { events.push_back("delete " + std::to_string(i)); };
+    {
+        const TUndoGroup group(rows);
+        for (const char* s : {"a\r", "b\r", "c"})
+            rows.AddRow(s, TRowAttr());
+        const TUndoGroup inner(rows);
+        rows.PutRow(2, "cc", false);
+    }
+    EXPECT_EQ(rows.UndoGroup(), 1) << "a group opened inside another joins it";
+    view.FCaret = {1, 2};
+    rows.DeleteRow(1);
+    EXPECT_EQ(rows.UndoGroup(), 2);
+    EXPECT_EQ(rows.RowCount(), 2);
+    EXPECT_EQ(rows.Rows(1), "cc");
+    EXPECT_EQ(view.FCaret, (TPoint{1, 1})) << "a row removed above the caret moves it up";
+    EXPECT_EQ(events, (std::vector<std::string>{"insert 0 a\r", "insert 1 b\r", "insert 2 c", "delete 1"}));
+    EXPECT_TRUE(rows.CanUndo());
+    EXPECT_NO_THROW(rows.CheckInvariants());
 }
 
 TEST(RowStore, TextJoinsParagraphsWithCrLfAndLeavesNoTraceOfFolds) {

@@ -26,12 +26,13 @@ set(KOLM_LAYERS
   "app/text     | no  | editor/core cp932"
   "app/para     | no  | editor/core cp932"
   "app/tools    | no  | app/text app/para editor/core cp932"
+  "app/recovery | no  | editor/core cp932"
   "app/searchui | yes | app/text editor editor/core cp932 platform"
   "app/paraui   | yes | app/para editor editor/core cp932 platform"
   # The occurrence count finds through the find dialog's commands; the conversions show their boxes
   # through the paragraph commands' port.
   "app/toolsui  | yes | app/tools app/searchui app/paraui app/text app/para editor editor/core cp932 platform"
-  "app          | yes | app/text app/para app/searchui app/paraui app/tools app/toolsui editor editor/core cp932 platform insert dictionary dictionary/core print options"
+  "app          | yes | app/text app/para app/recovery app/searchui app/paraui app/tools app/toolsui editor editor/core cp932 platform insert dictionary dictionary/core print options"
 )
 
 if(NOT KOLM_SRC OR NOT IS_DIRECTORY "${KOLM_SRC}")

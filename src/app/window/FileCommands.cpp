@@ -1,6 +1,7 @@
 // The File menu: new, open, close and open, save, save as, formatted save, insert from file, the
 // read-me file and exit; the document load steps and the other copies of the program.
 #include "FormMain.h"
+#include "RecoveryKeeper.h"
 #include "SaveFailure.h"
 
 #include <app/searchui/HighlightBinding.h>
@@ -127,6 +128,7 @@ void TFormMain::LoadDocument(const QByteArray& file) {
         FHighlight->SetFileName(ShownFileName());
         FCopies->SetCurrentFile(QByteArray());
         FEditor->SetEdited(false);
+        FRecovery->Forget();
         SetModifiedPanel(false);
         ShowLineEnd();
         FDocStateShown = -1;
@@ -146,6 +148,7 @@ void TFormMain::AfterLoad(const QByteArray& file) {
     NoteFolder(file);
     AddHistory();
     FEditor->SetEdited(false);
+    FRecovery->Forget();
     SetJumpEnabled(false);
     FModifiedShown = true;
     SetModifiedPanel(false);
@@ -254,6 +257,7 @@ bool TFormMain::FileSave1Execute() {
         TBusyCursor busy;
         Core().SaveToFile(FFileName.toStdString(), 0);
         FEditor->SetEdited(false);
+        FRecovery->Forget();
         SetModifiedPanel(false);
         return true;
     } catch (const std::exception& e) {
@@ -281,6 +285,7 @@ bool TFormMain::FileSaveAs1Execute() {
         FHighlight->SetFileName(ShownFileName());
         FCopies->SetCurrentFile(FFileName);
         FEditor->SetEdited(false);
+        FRecovery->Forget();
         SetModifiedPanel(false);
         NoteFolder(FFileName);
         AddHistory();

@@ -47,6 +47,9 @@ class TEditCommands;
 namespace dictionary {
 class TDictionaryCommands;
 }
+namespace recovery {
+class TRecoveryClaim;
+}
 namespace insert {
 class TInsertCommands;
 class TUserTextCommands;
@@ -56,6 +59,7 @@ class TUserTextCommands;
 namespace kolm::window {
 
 class TMenuShortcuts;
+class TRecoveryKeeper;
 
 struct TWindowOptions {
     QString SettingsPath;  // empty: TSettingsFile::DefaultPath()
@@ -66,6 +70,8 @@ struct TWindowOptions {
     std::unique_ptr<ICopies> Copies;         // empty: the registry of running copies
     std::unique_ptr<options::IOptionDialogs> OptionDialogs; // empty: the real colour, font, folder dialogs
     std::optional<QRect> WorkArea;           // empty: the primary screen's available area
+    QString RecoveryFolder;                  // empty: the user's (recovery/RecoveryFolder.h)
+    int RecoveryIntervalMs = 3000;           // from a change to the recovery file that keeps it
 };
 
 class TFormMain : public QMainWindow {
@@ -127,6 +133,14 @@ public:
     // Files dropped on the window: the first local file is opened (here when the document is empty,
     // else in a new copy).
     void DropUrls(const QList<QUrl>& urls);
+
+    // ---- Recovery (RecoveryCommands.cpp) ----
+    TRecoveryKeeper& Recovery() { return *FRecovery; }
+    // The document kept in its recovery file now, before the program is ended.
+    void WriteRecovery();
+    // At start-up: the recovery files of copies that no longer run, offered one by one.
+    void OfferRecoveries();
+    static QString RecoveryQuestion(const QByteArray& file, qint64 time);
 
     // ---- File commands (FileCommands.cpp) ----
     void FileNew1Execute();
@@ -206,6 +220,8 @@ protected:
 
 private:
     void FormCreate();
+    void CreateRecovery();
+    void RecoverDocument(recovery::TRecoveryClaim& claim);
     void ApplySettings(const TIniText& ini);
     // The steps start-up and the options dialog share: colours, font, view and editor options, the
     // link, quote, clipboard, folder and history fields.
@@ -256,6 +272,8 @@ private:
     std::unique_ptr<TStatusPanels> FPanels;
     std::unique_ptr<TFileHistory> FHistory;
     std::unique_ptr<TMenuShortcuts> FMenuShortcuts; // the keyboard page's view of the menu table
+    std::unique_ptr<TRecoveryKeeper> FRecovery;
+    QString FRecoveryFailure; // why there is no recovery file, said at start-up
     // Children of the window.
     paraui::TEditCommands* FCmds = nullptr;
     TSearchCommands* FSearch = nullptr;

@@ -143,6 +143,8 @@ protected:
 
     QString Path(const QString& name) const { return Dir.filePath(name); }
     QString IniPath() const { return Path(QStringLiteral("kolmeditor.ini")); }
+    QString RecoveryFolder() const { return Path(QStringLiteral("state/kolmeditor/recovery")); }
+    int RecoveryIntervalMs = 3000;
     void WriteIni(const std::string& text) { WriteBytes(IniPath(), text); }
     std::string Ini() const { return ReadBytes(IniPath()); }
 
@@ -164,6 +166,8 @@ protected:
         o.Dialogs = std::move(d);
         o.Copies = std::move(c);
         o.WorkArea = WorkArea;
+        o.RecoveryFolder = RecoveryFolder();
+        o.RecoveryIntervalMs = RecoveryIntervalMs;
         Form = std::make_unique<TFormMain>(std::move(o));
         if (show) {
             Form->show();

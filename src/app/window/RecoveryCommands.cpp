@@ -1,0 +1,93 @@
+// The window's recovery file: kept while the document has changes (TRecoveryKeeper), and at
+// start-up the files of copies that no longer run offered back.
+#include "FormMain.h"
+#include "RecoveryKeeper.h"
+
+#include <app/searchui/HighlightBinding.h>
+#include <editor/BusyCursor.h>
+#include <editor/core/UpdateLock.h>
+#include <platform/FileNames.h>
+
+#include <QDateTime>
+
+namespace kolm::window {
+
+QString TFormMain::RecoveryQuestion(const QByteArray& file, qint64 time) {
+    return QStringLiteral("前回保存されなかった変更があります。復元しますか？\n\n%1\n%2")
+        .arg(DisplayFileName(file.isEmpty() ? UntitledName() : file),
+             QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+}
+
+void TFormMain::CreateRecovery() {
+    const QString folder = FOptions.RecoveryFolder.isEmpty()
+                               ? QString::fromLocal8Bit(recovery::DefaultRecoveryFolder().c_str())
+                               : FOptions.RecoveryFolder;
+    FRecovery = std::make_unique<TRecoveryKeeper>(
+        Core(), folder, FOptions.RecoveryIntervalMs, [this](recovery::TRecoveryRecord& r) {
+            r.FileName = FFileName == UntitledName() ? std::string() : FFileName.toStdString();
+            r.FoldMode = FFoldMode;
+        });
+    FRecovery->OnError = [this](const QString& why) {
+        FPanels->SetText(0, QStringLiteral("復元ファイルを書けませんでした: ") + why);
+    };
+    QString why;
+    if (!FRecovery->Open(why)) FRecoveryFailure = QStringLiteral("復元ファイルは作られません: ") + why;
+}
+
+void TFormMain::WriteRecovery() {
+    FEditor->FinishFold();
+    FRecovery->WriteNow();
+}
+
+void TFormMain::OfferRecoveries() {
+    if (!FRecovery->Folder().IsOpen()) {
+        if (!FRecoveryFailure.isEmpty()) FPanels->SetText(0, FRecoveryFailure);
+        return;
+    }
+    std::vector<recovery::TRecoveryClaim> claims = FRecovery->Folder().ClaimOrphans();
+    for (recovery::TRecoveryClaim& claim : claims) {
+        if (!claim.Record) {
+            FRecovery->Folder().SetAside(claim);
+            FDialogs->Beep();
+            FDialogs->Information(this, QStringLiteral("復元ファイルを読めなかったため、使わずに残しました。\n") +
+                                            QString::fromStdString(claim.Why));
+            continue;
+        }
+        const recovery::TRecoveryRecord& r = *claim.Record;
+        if (!FDialogs->AskYesNo(this, RecoveryQuestion(QByteArray::fromStdString(r.FileName), r.Time))) {
+            FRecovery->Folder().Discard(claim);
+            continue;
+        }
+        // One document a window: a window that shows one already leaves the file for the next start.
+        if (!IsDocumentEmpty() || FEditor->Edited() || FFileName != UntitledName()) continue;
+        RecoverDocument(claim);
+    }
+}
+
+void TFormMain::RecoverDocument(recovery::TRecoveryClaim& claim) {
+    const recovery::TRecoveryRecord& r = *claim.Record;
+    if (r.FoldMode != FFoldMode) SetFoldMode(r.FoldMode);
+    FEditor->FinishFold();
+    {
+        TBusyCursor busy(true);
+        TUpdateLock lock(Core());
+        Core().LoadFromBytes(r.Text, FFoldMode > 0 ? lfFold : 0);
+    }
+    FFileName = r.FileName.empty() ? UntitledName() : QByteArray::fromStdString(r.FileName);
+    SetCaption();
+    FHighlight->SetFileName(ShownFileName());
+    FCopies->SetCurrentFile(r.FileName.empty() ? QByteArray() : FFileName);
+    // The file on disk is as it was: the recovered text is a change not yet saved.
+    FEditor->SetEdited(true);
+    FModifiedShown = false;
+    SetModifiedPanel(true);
+    SetJumpEnabled(false);
+    ShowLineEnd();
+    Core().SetCaretPos(recovery::CaretOfParagraphByte(Core(), r.CaretParagraph, r.CaretByte));
+    Core().ScrollToCaret();
+    FDocStateShown = -1;
+    CommandActivate();
+    FRecovery->Folder().Adopt(claim);
+}
+
+} // namespace kolm::window

@@ -19,7 +19,7 @@ void TRecoverySnapshot::Start(const TREDaruCore& ed) {
     const TPoint c = ed.CaretPos();
     const int row = std::clamp(c.Y, 0, ed.RowCount() - 1);
     FCaret = {std::clamp(ed.CaretPosToTextPos({c.X, row}), 0, int(ed.Rows(row).size())), row};
-    FRecord.Text.clear();
+    FRecord = TRecoveryRecord();
 }
 
 void TRecoverySnapshot::Cancel() { FRunning = false; }

@@ -78,7 +78,8 @@ public:
     void SetUndoMax(int value) { FUndoMax = value; }
 
     bool Edited() const { return FPos != FSavedPos; }
-    void SetEdited(bool value) { FSavedPos = value ? 0 : FPos; }
+    // Marked edited with nothing to undo (a recovered text), the saved state is one no undo reaches.
+    void SetEdited(bool value) { FSavedPos = value ? (FPos == 0 ? -1 : 0) : FPos; }
 
     // Access for undo and redo: the record in a slot, or nullptr when the slot is empty.
     TUndoBuffItem Slot(int i) const {

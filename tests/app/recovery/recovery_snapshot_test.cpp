@@ -30,18 +30,21 @@ std::string RandomFile(std::mt19937& gen, std::size_t size) {
 
 TEST(RecoverySnapshot, SlicesMakeWhatASaveWrites) {
     std::mt19937 gen(7);
+    // One copier for all: each copy is a whole record of its own.
+    TRecoverySnapshot s;
     for (int round = 0; round < 60; ++round) {
         TREDaruCore ed;
         ed.SetOptions(aoAutoFormat);
         ed.SetDefWrapPos(4 + int(gen() % 40));
         ed.LoadFromBytes(RandomFile(gen, gen() % 3000), lfFold);
-        TRecoverySnapshot s;
         s.Start(ed);
         // A budget of nothing still copies some rows each step: the copy always ends.
         int steps = 0;
         while (!s.Step(ed, round % 2 ? 0 : 1'000'000'000))
             ASSERT_LT(++steps, 100000);
-        EXPECT_EQ(s.Take().Text, ed.SaveToBytes(0)) << "round " << round;
+        const TRecoveryRecord r = s.Take();
+        EXPECT_EQ(r.Text, ed.SaveToBytes(0)) << "round " << round;
+        EXPECT_EQ(r.Encoding, "cp932") << "round " << round;
     }
 }
 

@@ -66,7 +66,7 @@ for round in 1 2 3; do
 
   # The burst that the kill cuts: it comes when the window has shown a random part of it.
   burst=$(letters $((40 + RANDOM % 60)))
-  cut=$((1 + RANDOM % 30))
+  cut=$((1 + RANDOM % (${#burst} - 1)))
   xdotool type --delay 15 "$burst" &
   typer=$!
   wait_dump_match text "^$(hex "$kept${burst:0:cut}")" || fail "round $round: the burst did not arrive"

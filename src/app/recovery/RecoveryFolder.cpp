@@ -76,7 +76,8 @@ int OpenOwnFile(const std::string& path, int flags, std::string* why) {
 
 // The name still names the file held open (a copy ending cleanly removes its lock file).
 bool SameFile(int fd, const std::string& path) {
-    struct stat held {}, named {};
+    struct stat held {};
+    struct stat named {};
     return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
 }

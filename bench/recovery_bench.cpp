@@ -33,7 +33,9 @@ std::unique_ptr<bench::TBenchWindow> OpenSample() {
     return win;
 }
 
-void Type(bench::TBenchWindow& win) { win.Form->Editor().KeyChar(QStringLiteral("a"), Qt::NoModifier); }
+void Type(bench::TBenchWindow& win) {
+    win.Form->Editor().KeyChar(QStringLiteral("a"), Qt::NoModifier);
+}
 
 // Runs the event loop until done() holds; the longest gap between the ticks of a 1 ms timer, in
 // ms. `each`, when given, runs every 50 ms.
@@ -92,10 +94,11 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         keys = 0;
-        longest = std::max(longest, LongestGap([&] { return clock.elapsed() > 2000; }, [&] {
-                               Type(*win);
-                               ++keys;
-                           }));
+        longest = std::max(longest, LongestGap([&] { return clock.elapsed() > 2000; },
+                                               [&] {
+                                                   Type(*win);
+                                                   ++keys;
+                                               }));
         writes = win->Form->Recovery().Writes() - before;
     }
     cpu.Report();

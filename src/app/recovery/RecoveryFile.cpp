@@ -11,8 +11,8 @@ namespace {
 constexpr std::string_view kMagic = "KolmEditor recovery 1";
 
 bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c == '/';
 }
 
 int HexValue(char c) {
@@ -80,7 +80,9 @@ std::string RecoveryHeader(const TRecoveryRecord& r) {
     return h;
 }
 
-std::string RecoveryImage(const TRecoveryRecord& r) { return RecoveryHeader(r) + r.Text; }
+std::string RecoveryImage(const TRecoveryRecord& r) {
+    return RecoveryHeader(r) + r.Text;
+}
 
 std::optional<TRecoveryRecord> ParseRecovery(std::string_view image, std::string& why) {
     const auto refuse = [&why](const char* reason) {
@@ -102,7 +104,8 @@ std::optional<TRecoveryRecord> ParseRecovery(std::string_view image, std::string
             continue;
         }
         const std::size_t space = line.find(' ');
-        if (space == std::string_view::npos || space == 0) return refuse("復元ファイルの見出しが壊れています。");
+        if (space == std::string_view::npos || space == 0)
+            return refuse("復元ファイルの見出しが壊れています。");
         // A key twice could make two readers see two different documents: refused.
         if (!fields.emplace(std::string(line.substr(0, space)), std::string(line.substr(space + 1))).second)
             return refuse("復元ファイルの見出しが壊れています。");
@@ -114,7 +117,8 @@ std::optional<TRecoveryRecord> ParseRecovery(std::string_view image, std::string
     r.Encoding = fields["encoding"];
     if (r.Encoding != "cp932" && r.Encoding != "utf-8") return refuse("復元ファイルの文字コードが不明です。");
     std::optional<std::string> file = DecodePath(fields["file"]);
-    if (!file || file->find('\0') != std::string::npos) return refuse("復元ファイルのファイル名が壊れています。");
+    if (!file || file->find('\0') != std::string::npos)
+        return refuse("復元ファイルのファイル名が壊れています。");
     r.FileName = std::move(*file);
     const std::string& caret = fields["caret"];
     const std::size_t sp = caret.find(' ');

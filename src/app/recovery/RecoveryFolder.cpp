@@ -35,7 +35,9 @@ bool IsId(std::string_view s) {
     });
 }
 
-std::string SystemText(int err) { return std::strerror(err); }
+std::string SystemText(int err) {
+    return std::strerror(err);
+}
 
 bool CheckFolder(const std::string& path, std::string& why) {
     struct stat st {};
@@ -141,7 +143,8 @@ bool MakePrivateFolder(const std::string& path, std::string& why) {
 // ---- TRecoveryClaim ----
 
 TRecoveryClaim::TRecoveryClaim(TRecoveryClaim&& o) noexcept
-    : Id(std::move(o.Id)), Record(std::move(o.Record)), Why(std::move(o.Why)), FLock(std::exchange(o.FLock, -1)) {}
+    : Id(std::move(o.Id)), Record(std::move(o.Record)), Why(std::move(o.Why)),
+      FLock(std::exchange(o.FLock, -1)) {}
 
 TRecoveryClaim& TRecoveryClaim::operator=(TRecoveryClaim&& o) noexcept {
     if (this != &o) {
@@ -170,7 +173,9 @@ std::string TRecoveryFolder::PathOf(const std::string& id, const char* suffix) c
     return FFolder + "/" + id + suffix;
 }
 
-std::string TRecoveryFolder::OwnFile() const { return PathOf(FId, kRecovery); }
+std::string TRecoveryFolder::OwnFile() const {
+    return PathOf(FId, kRecovery);
+}
 
 bool TRecoveryFolder::Open(std::string& why) {
     if (FLock >= 0) return true;
@@ -231,7 +236,8 @@ void TRecoveryFolder::RemoveTemps(const std::string& id) const {
     if (!d) return;
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
-        if (name.size() == prefix.size() + 8 + 4 && name.compare(0, prefix.size(), prefix) == 0 && EndsWith(name, ".tmp"))
+        if (name.size() == prefix.size() + 8 + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
+            EndsWith(name, ".tmp"))
             ::unlinkat(::dirfd(d), name.c_str(), 0);
     }
     ::closedir(d);
@@ -243,7 +249,8 @@ std::vector<TRecoveryClaim> TRecoveryFolder::ClaimOrphans() {
         while (const dirent* e = ::readdir(d)) {
             const std::string name = e->d_name;
             for (const std::string_view suffix : {std::string_view(kLock), std::string_view(kRecovery)})
-                if (EndsWith(name, suffix) && IsId(std::string_view(name).substr(0, name.size() - suffix.size())))
+                if (EndsWith(name, suffix) &&
+                    IsId(std::string_view(name).substr(0, name.size() - suffix.size())))
                     ids.push_back(name.substr(0, name.size() - suffix.size()));
         }
         ::closedir(d);
@@ -288,7 +295,8 @@ std::vector<TRecoveryClaim> TRecoveryFolder::ClaimOrphans() {
         const std::int64_t time = claim.Record ? claim.Record->Time : std::int64_t(st.st_mtime);
         found.emplace_back(time, std::move(claim));
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TRecoveryClaim> out;
     for (auto& f : found)
         out.push_back(std::move(f.second));

@@ -22,7 +22,9 @@ void TRecoverySnapshot::Start(const TREDaruCore& ed) {
     FRecord = TRecoveryRecord();
 }
 
-void TRecoverySnapshot::Cancel() { FRunning = false; }
+void TRecoverySnapshot::Cancel() {
+    FRunning = false;
+}
 
 bool TRecoverySnapshot::Step(const TREDaruCore& ed, std::int64_t budgetNs) {
     if (!FRunning) return false;

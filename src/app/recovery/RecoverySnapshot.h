@@ -26,8 +26,8 @@ public:
 private:
     bool FRunning = false;
     int FNext = 0;
-    TPoint FCaret{};   // row and byte in the row
-    std::int64_t FParagraph = 0; // paragraphs ended before FNext
+    TPoint FCaret{};               // row and byte in the row
+    std::int64_t FParagraph = 0;   // paragraphs ended before FNext
     std::int64_t FInParagraph = 0; // bytes of FNext's paragraph before it
     TRecoveryRecord FRecord;
 };

@@ -49,8 +49,9 @@ void TFormMain::OfferRecoveries() {
         if (!claim.Record) {
             FRecovery->Folder().SetAside(claim);
             FDialogs->Beep();
-            FDialogs->Information(this, QStringLiteral("復元ファイルを読めなかったため、使わずに残しました。\n") +
-                                            QString::fromStdString(claim.Why));
+            FDialogs->Information(this,
+                                  QStringLiteral("復元ファイルを読めなかったため、使わずに残しました。\n") +
+                                      QString::fromStdString(claim.Why));
             continue;
         }
         const recovery::TRecoveryRecord& r = *claim.Record;

@@ -51,7 +51,7 @@ public:
     // Successful writes so far (tests wait for one).
     int Writes() const { return FWrites; }
 
-    // Recovery files larger than this many rows are copied in slices of this many nanoseconds.
+    // How long one slice of the copy runs, in nanoseconds.
     static constexpr std::int64_t kSliceNs = 6'000'000;
 
 private:
@@ -69,10 +69,10 @@ private:
     TDescribe FDescribe;
     recovery::TRecoveryFolder FFolder;
     recovery::TRecoverySnapshot FSnapshot;
-    QTimer FWait;  // from the first change to the copy
-    QTimer FSlice; // the copy's slices
-    bool FChanged = false;  // since the copy began
-    bool FKept = false;     // the file holds the document as it is
+    QTimer FWait;          // from the first change to the copy
+    QTimer FSlice;         // the copy's slices
+    bool FChanged = false; // since the copy began
+    bool FKept = false;    // the file holds the document as it is
     bool FDiscarded = false;
     int FWrites = 0;
 

@@ -170,7 +170,8 @@ void TFdWriter::WriteAll(const char* p, std::size_t left) {
 
 // ---- WriteFileAtomic ----
 
-void WriteFileAtomic(const std::string& path, const std::function<void(TFdWriter&)>& produce, unsigned newMode) {
+void WriteFileAtomic(const std::string& path, const std::function<void(TFdWriter&)>& produce,
+                     unsigned newMode) {
     const std::string what = "cannot save " + path;
     const std::string target = ResolveTarget(path);
     const std::string base = BaseName(target);

@@ -47,8 +47,9 @@ TEST(RecoveryFile, WhatIsWrittenReadsBack) {
 TEST(RecoveryFile, PathsTravelAsPrintableBytesOnOneLine) {
     const std::string name = Sample().FileName;
     const std::string encoded = EncodePath(name);
-    EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/%"),
-              std::string::npos);
+    EXPECT_EQ(
+        encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/%"),
+        std::string::npos);
     EXPECT_EQ(DecodePath(encoded), name);
     for (const char* bad : {"%", "%4", "%zz", "a b", "a\nb", "\x95"})
         EXPECT_FALSE(DecodePath(bad)) << bad;
@@ -104,9 +105,15 @@ TEST(RecoveryFile, RandomDamageNeverCrashesAndNeverChangesTheText) {
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = gen() % image.size();
             switch (gen() % 3) {
-            case 0: image[at] = char(gen()); break;
-            case 1: image.erase(at, 1 + gen() % 8); break;
-            default: image.insert(at, 1, char(gen())); break;
+            case 0:
+                image[at] = char(gen());
+                break;
+            case 1:
+                image.erase(at, 1 + gen() % 8);
+                break;
+            default:
+                image.insert(at, 1, char(gen()));
+                break;
             }
             if (image.empty()) image.push_back('x');
         }

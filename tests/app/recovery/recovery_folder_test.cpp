@@ -188,7 +188,10 @@ TEST_F(RecoveryFolderTest, OldestFirstAndLeftoverLocksRemoved) {
         gone.Write(Record(text, time));
     }
     // A copy that died before it wrote anything left its lock file alone.
-    { TRecoveryFolder empty(Folder); ASSERT_TRUE(empty.Open(why)); }
+    {
+        TRecoveryFolder empty(Folder);
+        ASSERT_TRUE(empty.Open(why));
+    }
     auto claims = me.ClaimOrphans();
     ASSERT_EQ(claims.size(), 3u);
     EXPECT_EQ(claims[0].Record->Text, "old");
@@ -211,5 +214,8 @@ TEST(RecoveryFolderPath, FollowsTheStateHome) {
     setenv("XDG_STATE_HOME", "relative", 1);
     setenv("HOME", "/home/u", 1);
     EXPECT_EQ(DefaultRecoveryFolder(), "/home/u/.local/state/kolmeditor/recovery");
-    if (saved) setenv("XDG_STATE_HOME", keep.c_str(), 1); else unsetenv("XDG_STATE_HOME");
+    if (saved)
+        setenv("XDG_STATE_HOME", keep.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
 }

@@ -14,8 +14,8 @@ using namespace kolm::recovery;
 namespace {
 
 std::string RandomFile(std::mt19937& gen, std::size_t size) {
-    static const std::string pieces[] = {"\r\n", "\n", "\r", "\x82\xa0", "\x93\xfa\x96\x7b", "word ", "\x81",
-                                         "\t", "\x0b", "\x01", "x"};
+    static const std::string pieces[] = {
+        "\r\n", "\n", "\r", "\x82\xa0", "\x93\xfa\x96\x7b", "word ", "\x81", "\t", "\x0b", "\x01", "x"};
     std::string out;
     while (out.size() < size) {
         if (gen() % 4 == 0)
@@ -76,7 +76,8 @@ TEST(RecoverySnapshot, TheCaretComesBackAfterAnotherFold) {
         ed.SetCaretPos({int(gen() % 12), row});
         const TPoint caret = ed.CaretPos();
         // The caret as the text before it; a caret past a paragraph end stands on it.
-        const int byte = std::min(ed.CaretPosToTextPos(caret), int(ed.Rows(caret.Y).size()) - (ed.EndsWithCR(caret.Y) ? 1 : 0));
+        const int byte = std::min(ed.CaretPosToTextPos(caret),
+                                  int(ed.Rows(caret.Y).size()) - (ed.EndsWithCR(caret.Y) ? 1 : 0));
         std::string before;
         ed.SavePlainRows(0, caret.Y, before);
         before += std::string(ed.Rows(caret.Y).substr(0, std::size_t(byte)));

@@ -44,8 +44,8 @@ protected:
         return true;
     }
     // The recovery file of a copy that died with this document unsaved.
-    void LeaveOrphan(const std::string& text, const std::string& file, int foldMode = 1, std::int64_t para = 0,
-                     std::int64_t byte = 0) {
+    void LeaveOrphan(const std::string& text, const std::string& file, int foldMode = 1,
+                     std::int64_t para = 0, std::int64_t byte = 0) {
         recovery::TRecoveryFolder gone(Folder());
         std::string why;
         ASSERT_TRUE(gone.Open(why)) << why;
@@ -154,7 +154,8 @@ TEST_F(RecoveryTest, NoRemovesTheFileAndADamagedOneIsSetAside) {
     Make();
     EXPECT_TRUE(Dialogs->Questions.empty());
     ASSERT_EQ(Dialogs->Messages.size(), 1u);
-    EXPECT_TRUE(Dialogs->Messages[0].contains(QStringLiteral("途中で切れています"))) << Dialogs->Messages[0].toStdString();
+    EXPECT_TRUE(Dialogs->Messages[0].contains(QStringLiteral("途中で切れています")))
+        << Dialogs->Messages[0].toStdString();
     EXPECT_TRUE(Files().empty());
     EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".damaged")));
 }

@@ -260,40 +260,8 @@ std::vector<TRecoveryClaim> TRecoveryFolder::ClaimOrphans() {
 
     std::vector<std::pair<std::int64_t, TRecoveryClaim>> found;
     for (const std::string& id : ids) {
-        if (id == FId) continue;
-        const std::string lockPath = PathOf(id, kLock);
-        const int lock = OpenOwnFile(lockPath, O_RDWR | O_CREAT, nullptr);
-        if (lock < 0) continue;
-        // Held: that copy runs.
-        if (::flock(lock, LOCK_EX | LOCK_NB) != 0 || !SameFile(lock, lockPath)) {
-            ::close(lock);
-            continue;
-        }
-        TRecoveryClaim claim;
-        claim.Id = id;
-        claim.FLock = lock;
-        RemoveTemps(id);
-        const std::string file = PathOf(id, kRecovery);
-        struct stat st {};
-        if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT) {
-            // A copy that died before it had anything to keep.
-            ::unlink(lockPath.c_str());
-            continue;
-        }
-        std::string why;
-        const int fd = OpenOwnFile(file, O_RDONLY, &why);
-        std::string image;
-        if (fd < 0) {
-            claim.Why = why;
-        } else {
-            if (!ReadAll(fd, image))
-                claim.Why = SystemText(errno);
-            else
-                claim.Record = ParseRecovery(image, claim.Why);
-            ::close(fd);
-        }
-        const std::int64_t time = claim.Record ? claim.Record->Time : std::int64_t(st.st_mtime);
-        found.emplace_back(time, std::move(claim));
+        std::int64_t time = 0;
+        if (std::optional<TRecoveryClaim> claim = Claim(id, &time)) found.emplace_back(time, std::move(*claim));
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -302,6 +270,54 @@ std::vector<TRecoveryClaim> TRecoveryFolder::ClaimOrphans() {
         out.push_back(std::move(f.second));
     return out;
 }
+
+std::optional<TRecoveryClaim> TRecoveryFolder::Claim(const std::string& id, std::int64_t* time) {
+    if (id == FId || !IsId(id)) return std::nullopt;
+    const std::string lockPath = PathOf(id, kLock);
+    const int lock = OpenOwnFile(lockPath, O_RDWR | O_CREAT, nullptr);
+    if (lock < 0) return std::nullopt;
+    // Held: that copy runs, or another has claimed its file.
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0 || !SameFile(lock, lockPath)) {
+        ::close(lock);
+        return std::nullopt;
+    }
+    TRecoveryClaim claim;
+    claim.Id = id;
+    claim.FLock = lock;
+    RemoveTemps(id);
+    const std::string file = PathOf(id, kRecovery);
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT) {
+        // A copy that died before it had anything to keep.
+        ::unlink(lockPath.c_str());
+        return std::nullopt;
+    }
+    std::string why;
+    const int fd = OpenOwnFile(file, O_RDONLY, &why);
+    std::string image;
+    if (fd < 0) {
+        claim.Why = why;
+    } else {
+        if (!ReadAll(fd, image))
+            claim.Why = SystemText(errno);
+        else
+            claim.Record = ParseRecovery(image, claim.Why);
+        ::close(fd);
+    }
+    if (time) *time = claim.Record ? claim.Record->Time : std::int64_t(st.st_mtime);
+    return claim;
+}
+
+std::optional<std::string> TRecoveryFolder::IdOfFile(const std::string& path) const {
+    const std::string prefix = FFolder + "/";
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0 || !EndsWith(path, kRecovery))
+        return std::nullopt;
+    std::string id = path.substr(prefix.size(), path.size() - prefix.size() - (sizeof kRecovery - 1));
+    if (!IsId(id)) return std::nullopt;
+    return id;
+}
+
+std::string TRecoveryFolder::FileOf(const TRecoveryClaim& claim) const { return PathOf(claim.Id, kRecovery); }
 
 void TRecoveryFolder::Discard(TRecoveryClaim& claim) const {
     if (claim.FLock < 0) return;

@@ -68,6 +68,14 @@ public:
     // The recovery files of copies that no longer run, each now held by this copy, oldest first.
     // A lock file left without a recovery file is removed on the way.
     std::vector<TRecoveryClaim> ClaimOrphans();
+    // The file of one copy, when that copy no longer runs and no other copy holds it; time is set to
+    // the time it was written.
+    std::optional<TRecoveryClaim> Claim(const std::string& id, std::int64_t* time = nullptr);
+    // The id of a path that names a recovery file of this folder ("<folder>/<id>.recovery").
+    std::optional<std::string> IdOfFile(const std::string& path) const;
+    std::string FileOf(const TRecoveryClaim& claim) const;
+    // The claim ends (the destructor does the same): the file stays for another copy to claim.
+    static void Release(TRecoveryClaim& claim) { claim = TRecoveryClaim(); }
     // The user said no: the file goes.
     void Discard(TRecoveryClaim& claim) const;
     // The document is shown by this copy now: the file becomes this copy's own.

@@ -252,6 +252,7 @@ void TFormMain::showEvent(QShowEvent* e) {
 void TFormMain::FormShow() {
     if (!FOptions.Arguments.isEmpty()) {
         for (const QByteArray& arg : FOptions.Arguments) {
+            if (RecoverFromArgument(arg)) continue;
             if (!IsRegularFile(arg)) break;
             try {
                 LoadDocument(AbsoluteFileName(arg));

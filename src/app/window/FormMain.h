@@ -222,6 +222,9 @@ private:
     void FormCreate();
     void CreateRecovery();
     void RecoverDocument(recovery::TRecoveryClaim& claim);
+    // A command-line file that is a recovery file of the folder (another copy hands it over, the
+    // user said Yes there) is recovered here: true.
+    bool RecoverFromArgument(const QByteArray& arg);
     void ApplySettings(const TIniText& ini);
     // The steps start-up and the options dialog share: colours, font, view and editor options, the
     // link, quote, clipboard, folder and history fields.

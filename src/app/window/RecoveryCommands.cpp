@@ -59,10 +59,25 @@ void TFormMain::OfferRecoveries() {
             FRecovery->Folder().Discard(claim);
             continue;
         }
-        // One document a window: a window that shows one already leaves the file for the next start.
-        if (!IsDocumentEmpty() || FEditor->Edited() || FFileName != UntitledName()) continue;
-        RecoverDocument(claim);
+        if (IsDocumentEmpty() && !FEditor->Edited() && FFileName == UntitledName()) {
+            RecoverDocument(claim);
+            continue;
+        }
+        // One document a window: another copy is started with the file, and claims it itself.
+        const QByteArray file = QByteArray::fromStdString(FRecovery->Folder().FileOf(claim));
+        recovery::TRecoveryFolder::Release(claim);
+        CreateNewEditor(file);
     }
+}
+
+bool TFormMain::RecoverFromArgument(const QByteArray& arg) {
+    if (!FRecovery->Folder().IsOpen()) return false;
+    const std::optional<std::string> id = FRecovery->Folder().IdOfFile(AbsoluteFileName(arg).toStdString());
+    if (!id) return false;
+    // Claimed by someone else meanwhile, or damaged: not opened as a document either.
+    std::optional<recovery::TRecoveryClaim> claim = FRecovery->Folder().Claim(*id);
+    if (claim && claim->Record && IsDocumentEmpty() && !FEditor->Edited()) RecoverDocument(*claim);
+    return true;
 }
 
 void TFormMain::RecoverDocument(recovery::TRecoveryClaim& claim) {

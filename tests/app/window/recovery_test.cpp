@@ -135,6 +135,28 @@ TEST_F(RecoveryTest, YesShowsTheTextAsAnUnsavedChangeOfItsFile) {
     ASSERT_TRUE(Until([&] { return Files().empty(); }));
 }
 
+TEST_F(RecoveryTest, AWindowWithADocumentHandsTheTextToANewCopy) {
+    const QString doc = Path(QStringLiteral("doc.txt"));
+    WriteBytes(doc, "shown\r\n");
+    LeaveOrphan("recovered\r\n", "/elsewhere.txt");
+    Make({doc});
+    EXPECT_EQ(Rows(), "shown\r|");
+    ASSERT_EQ(Copies->Started.size(), 1);
+    const QByteArray handed = Copies->Started[0];
+    ASSERT_EQ(Files().size(), 1u);
+    EXPECT_EQ(handed.toStdString(), Files()[0]);
+
+    // The copy started with it recovers it without asking again.
+    auto first = std::move(Form);
+    MakeWithBytes({handed});
+    EXPECT_TRUE(Dialogs->Questions.empty());
+    EXPECT_EQ(Rows(), "recovered\r|");
+    EXPECT_EQ(Form->FileName(), QByteArray("/elsewhere.txt"));
+    EXPECT_TRUE(Form->Editor().Edited());
+    ASSERT_EQ(Files().size(), 1u);
+    EXPECT_EQ(fs::path(Files()[0]).stem().string(), Form->Recovery().Folder().Id());
+}
+
 TEST_F(RecoveryTest, NoRemovesTheFileAndADamagedOneIsSetAside) {
     LeaveOrphan("unwanted", "");
     Make({}, 1, false);

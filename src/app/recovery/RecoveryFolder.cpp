@@ -261,7 +261,8 @@ std::vector<TRecoveryClaim> TRecoveryFolder::ClaimOrphans() {
     std::vector<std::pair<std::int64_t, TRecoveryClaim>> found;
     for (const std::string& id : ids) {
         std::int64_t time = 0;
-        if (std::optional<TRecoveryClaim> claim = Claim(id, &time)) found.emplace_back(time, std::move(*claim));
+        if (std::optional<TRecoveryClaim> claim = Claim(id, &time))
+            found.emplace_back(time, std::move(*claim));
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -310,14 +311,17 @@ std::optional<TRecoveryClaim> TRecoveryFolder::Claim(const std::string& id, std:
 
 std::optional<std::string> TRecoveryFolder::IdOfFile(const std::string& path) const {
     const std::string prefix = FFolder + "/";
-    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0 || !EndsWith(path, kRecovery))
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+        !EndsWith(path, kRecovery))
         return std::nullopt;
     std::string id = path.substr(prefix.size(), path.size() - prefix.size() - (sizeof kRecovery - 1));
     if (!IsId(id)) return std::nullopt;
     return id;
 }
 
-std::string TRecoveryFolder::FileOf(const TRecoveryClaim& claim) const { return PathOf(claim.Id, kRecovery); }
+std::string TRecoveryFolder::FileOf(const TRecoveryClaim& claim) const {
+    return PathOf(claim.Id, kRecovery);
+}
 
 void TRecoveryFolder::Discard(TRecoveryClaim& claim) const {
     if (claim.FLock < 0) return;

@@ -103,7 +103,7 @@ void TFormMain::RecoverDocument(recovery::TRecoveryClaim& claim) {
     Core().ScrollToCaret();
     FDocStateShown = -1;
     CommandActivate();
-    FRecovery->Folder().Adopt(claim);
+    FRecovery->Adopt(claim);
 }
 
 } // namespace kolm::window

@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QPointer>
 
 #include <exception>
 
@@ -123,6 +122,12 @@ void TRecoveryKeeper::WriteNow() {
     WaitIdle();
 }
 
+void TRecoveryKeeper::Adopt(recovery::TRecoveryClaim& claim) {
+    WaitIdle();
+    FFolder.Adopt(claim);
+    FKept = true;
+}
+
 void TRecoveryKeeper::Post(TJob job) {
     if (!FThread.joinable()) return;
     {
@@ -139,7 +144,6 @@ void TRecoveryKeeper::WaitIdle() {
 }
 
 void TRecoveryKeeper::Work() {
-    QPointer<TRecoveryKeeper> self(this);
     for (;;) {
         TJob job;
         {
@@ -165,7 +169,9 @@ void TRecoveryKeeper::Work() {
             this,
             [this, wrote, failure] {
                 if (wrote) ++FWrites;
-                if (!failure.isEmpty() && OnError) OnError(failure);
+                if (failure.isEmpty()) return;
+                FKept = false;
+                if (OnError) OnError(failure);
             },
             Qt::QueuedConnection);
         {

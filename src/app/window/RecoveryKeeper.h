@@ -45,6 +45,9 @@ public:
     void Discard();
     // The document as it is now, written before this returns (removed when it has no changes).
     void WriteNow();
+    // The document shown is the claimed file's: it becomes this copy's file, after what the thread
+    // still has to do (a removal posted before must not take it).
+    void Adopt(recovery::TRecoveryClaim& claim);
 
     // Called on the window's thread when a write fails (the disk is full, the folder went).
     std::function<void(const QString& why)> OnError;

@@ -27,6 +27,7 @@ void TFormMain::CreateRecovery() {
             r.FileName = FFileName == UntitledName() ? std::string() : FFileName.toStdString();
             r.FoldMode = FFoldMode;
         });
+    FRecovery->Busy = [this] { return FEditor->FoldPending(); };
     FRecovery->OnError = [this](const QString& why) {
         FPanels->SetText(0, QStringLiteral("復元ファイルを書けませんでした: ") + why);
     };

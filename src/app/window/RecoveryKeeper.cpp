@@ -71,6 +71,10 @@ void TRecoveryKeeper::StartSnapshot() {
         Post({});
         return;
     }
+    if (Busy && Busy()) {
+        FWait.start();
+        return;
+    }
     FChanged = false;
     FSnapshot.Start(FCore);
     FSlice.start();
@@ -80,6 +84,12 @@ void TRecoveryKeeper::StartSnapshot() {
 void TRecoveryKeeper::RunSlice() {
     if (!FSnapshot.Running()) {
         FSlice.stop();
+        return;
+    }
+    if (Busy && Busy()) {
+        FSnapshot.Cancel();
+        FSlice.stop();
+        FWait.start();
         return;
     }
     // A change between two slices: the copy begins again, so it never mixes two states.

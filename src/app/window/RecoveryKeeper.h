@@ -49,6 +49,8 @@ public:
     // still has to do (a removal posted before must not take it).
     void Adopt(recovery::TRecoveryClaim& claim);
 
+    // True while the editor re-folds in slices: every slice changes rows, so the copy waits.
+    std::function<bool()> Busy;
     // Called on the window's thread when a write fails (the disk is full, the folder went).
     std::function<void(const QString& why)> OnError;
     // Successful writes so far (tests wait for one).

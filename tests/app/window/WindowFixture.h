@@ -66,10 +66,11 @@ struct TFakeDialogs : IWindowDialogs {
     }
     std::optional<QString> Input(QWidget*, const QString& caption, const QString&, const QString&) override {
         InputCaptions.push_back(caption);
-        if (Inputs.empty())
-            return std::nullopt;
-        auto v = Inputs.front();
-        Inputs.pop_front();
+        std::optional<QString> v;
+        if (!Inputs.empty()) {
+            v = Inputs.front();
+            Inputs.pop_front();
+        }
         return v;
     }
     std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest& request) override {
@@ -143,8 +144,15 @@ protected:
 
     QString Path(const QString& name) const { return Dir.filePath(name); }
     QString IniPath() const { return Path(QStringLiteral("kolmeditor.ini")); }
-    QString RecoveryFolder() const { return Path(QStringLiteral("state/kolmeditor/recovery")); }
+    // Each window a folder of its own unless a test shares one: a window a test drops with changes
+    // leaves its recovery file, which the next one would offer.
+    QString RecoveryFolder() const {
+        return SharedRecoveryFolder.isEmpty() ? Path(QStringLiteral("state%1/kolmeditor/recovery").arg(Windows))
+                                              : SharedRecoveryFolder;
+    }
+    QString SharedRecoveryFolder;
     int RecoveryIntervalMs = 3000;
+    int Windows = 0; // made so far
     void WriteIni(const std::string& text) { WriteBytes(IniPath(), text); }
     std::string Ini() const { return ReadBytes(IniPath()); }
 
@@ -168,6 +176,7 @@ protected:
         o.WorkArea = WorkArea;
         o.RecoveryFolder = RecoveryFolder();
         o.RecoveryIntervalMs = RecoveryIntervalMs;
+        ++Windows;
         Form = std::make_unique<TFormMain>(std::move(o));
         if (show) {
             Form->show();

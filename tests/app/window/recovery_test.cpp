@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 class RecoveryTest : public WindowFixture {
 protected:
+    // One folder for all the windows of a test: they are the copies that find each other's files.
+    RecoveryTest() { SharedRecoveryFolder = Path(QStringLiteral("state/kolmeditor/recovery")); }
     std::string Folder() const { return RecoveryFolder().toStdString(); }
 
     // The recovery files of the folder (not the locks).

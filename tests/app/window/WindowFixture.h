@@ -147,8 +147,9 @@ protected:
     // Each window a folder of its own unless a test shares one: a window a test drops with changes
     // leaves its recovery file, which the next one would offer.
     QString RecoveryFolder() const {
-        return SharedRecoveryFolder.isEmpty() ? Path(QStringLiteral("state%1/kolmeditor/recovery").arg(Windows))
-                                              : SharedRecoveryFolder;
+        return SharedRecoveryFolder.isEmpty()
+                   ? Path(QStringLiteral("state%1/kolmeditor/recovery").arg(Windows))
+                   : SharedRecoveryFolder;
     }
     QString SharedRecoveryFolder;
     int RecoveryIntervalMs = 3000;

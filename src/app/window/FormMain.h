@@ -138,6 +138,10 @@ public:
     TRecoveryKeeper& Recovery() { return *FRecovery; }
     // The document kept in its recovery file now, before the program is ended.
     void WriteRecovery();
+    // The program is being ended from outside (SIGTERM): the recovery file is written, and a box
+    // that was open (the recovery question at start-up) decides nothing any more.
+    void EndFromOutside();
+    bool EndRequested() const { return FEndRequested; }
     // At start-up: the recovery files of copies that no longer run, offered one by one.
     void OfferRecoveries();
     static QString RecoveryQuestion(const QByteArray& file, qint64 time);
@@ -277,6 +281,7 @@ private:
     std::unique_ptr<TMenuShortcuts> FMenuShortcuts; // the keyboard page's view of the menu table
     std::unique_ptr<TRecoveryKeeper> FRecovery;
     QString FRecoveryFailure; // why there is no recovery file, said at start-up
+    bool FEndRequested = false;
     // Children of the window.
     paraui::TEditCommands* FCmds = nullptr;
     TSearchCommands* FSearch = nullptr;

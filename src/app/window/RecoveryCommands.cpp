@@ -40,6 +40,11 @@ void TFormMain::WriteRecovery() {
     FRecovery->WriteNow();
 }
 
+void TFormMain::EndFromOutside() {
+    FEndRequested = true;
+    WriteRecovery();
+}
+
 void TFormMain::OfferRecoveries() {
     if (!FRecovery->Folder().IsOpen()) {
         if (!FRecoveryFailure.isEmpty()) FPanels->SetText(0, FRecoveryFailure);
@@ -56,7 +61,11 @@ void TFormMain::OfferRecoveries() {
             continue;
         }
         const recovery::TRecoveryRecord& r = *claim.Record;
-        if (!FDialogs->AskYesNo(this, RecoveryQuestion(QByteArray::fromStdString(r.FileName), r.Time))) {
+        const bool yes =
+            FDialogs->AskYesNo(this, RecoveryQuestion(QByteArray::fromStdString(r.FileName), r.Time));
+        // Ended while the question was open: its answer is no one's, and the files stay.
+        if (FEndRequested) return;
+        if (!yes) {
             FRecovery->Folder().Discard(claim);
             continue;
         }

@@ -38,10 +38,12 @@ int RunWindow(int argc, char** argv, const kolm::window::TRunOptions& options) {
     // window goes without its close question.
     kolm::TTermSignal term;
     QObject::connect(&term, &kolm::TTermSignal::received, &form, [&form] {
-        form.WriteRecovery();
+        form.EndFromOutside();
         QCoreApplication::exit(0);
     });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.WriteRecovery(); });
+    // The start-up (its recovery question) runs before the loop: an end asked for meanwhile holds.
     form.show();
+    if (form.EndRequested()) return 0;
     return app.exec();
 }

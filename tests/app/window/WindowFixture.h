@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ struct TFakeDialogs : IWindowDialogs {
     std::vector<QString> InputCaptions;
     std::vector<QString> InformationCaptions;       // empty: the application's name
     bool YesNo = true;                              // the answer of every Yes/No question
+    std::function<void()> WhileAsked;               // runs while a Yes/No question is open
     bool OkCancel = true;
     int Errors = 0;
     int Abouts = 0;
@@ -49,6 +51,7 @@ struct TFakeDialogs : IWindowDialogs {
     }
     bool AskYesNo(QWidget*, const QString& text) override {
         Questions.push_back(text);
+        if (WhileAsked) WhileAsked();
         return YesNo;
     }
     bool AskOkCancel(QWidget*, const QString& text) override {

@@ -159,6 +159,20 @@ TEST_F(RecoveryTest, AWindowWithADocumentHandsTheTextToANewCopy) {
     EXPECT_EQ(fs::path(Files()[0]).stem().string(), Form->Recovery().Folder().Id());
 }
 
+TEST_F(RecoveryTest, EndedWhileTheQuestionIsOpenTheFileStays) {
+    LeaveOrphan("keep me", "");
+    Make({}, 1, false);
+    Dialogs->YesNo = false; // what a box closed by the end answers
+    Dialogs->WhileAsked = [this] { Form->EndFromOutside(); };
+    Form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(Dialogs->Questions.size(), 1u);
+    EXPECT_EQ(Rows(), "");
+    Form.reset();
+    ASSERT_EQ(Files().size(), 1u);
+    EXPECT_EQ(Read(Files()[0])->Text, "keep me");
+}
+
 TEST_F(RecoveryTest, NoRemovesTheFileAndADamagedOneIsSetAside) {
     LeaveOrphan("unwanted", "");
     Make({}, 1, false);

@@ -104,7 +104,7 @@ void TFormMain::RecoverDocument(recovery::TRecoveryClaim& claim) {
     FHighlight->SetFileName(ShownFileName());
     FCopies->SetCurrentFile(r.FileName.empty() ? QByteArray() : FFileName);
     // The file on disk is as it was: the recovered text is a change not yet saved.
-    FEditor->SetEdited(true);
+    Core().UndoBuff().SetSavedUnreachable();
     FModifiedShown = false;
     SetModifiedPanel(true);
     SetJumpEnabled(false);

@@ -78,8 +78,10 @@ public:
     void SetUndoMax(int value) { FUndoMax = value; }
 
     bool Edited() const { return FPos != FSavedPos; }
-    // Marked edited with nothing to undo (a recovered text), the saved state is one no undo reaches.
-    void SetEdited(bool value) { FSavedPos = value ? (FPos == 0 ? -1 : 0) : FPos; }
+    void SetEdited(bool value) { FSavedPos = value ? 0 : FPos; }
+    // The text differs from every state the buffer reaches, so it reads as edited even with
+    // nothing to undo (a recovered text that was never saved here).
+    void SetSavedUnreachable() { FSavedPos = -1; }
 
     // Access for undo and redo: the record in a slot, or nullptr when the slot is empty.
     TUndoBuffItem Slot(int i) const {

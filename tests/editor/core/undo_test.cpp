@@ -128,9 +128,8 @@ TEST(Undo, NewEditDiscardsTheRedoHistory) {
 TEST(Undo, EditedFollowsTheSavePoint) {
     TREDaruCore ed;
     EXPECT_FALSE(ed.Edited());
-    // Marked edited with nothing to undo (a recovered text): no undo reaches the saved state.
-    ed.SetEdited(true);
-    EXPECT_TRUE(ed.Edited());
+    ed.SetEdited(true); // the save point moves to 0, which is where we are
+    EXPECT_FALSE(ed.Edited());
     Type(ed, "a", {});
     EXPECT_TRUE(ed.Edited());
     ed.SetEdited(false); // saved

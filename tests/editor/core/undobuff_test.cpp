@@ -241,7 +241,7 @@ TEST(UndoBuffModel, EveryOperationLeavesWhatThePlainModelLeaves) {
                 b.SetUndoMax(m.UndoMax);
             } else if (op < 98) {
                 const bool edited = rnd() % 2;
-                m.SavedPos = edited ? (m.Pos == 0 ? -1 : 0) : m.Pos;
+                m.SavedPos = edited ? 0 : m.Pos;
                 b.SetEdited(edited);
             } else {
                 m.Clear();

@@ -33,7 +33,7 @@ TRecoveryKeeper::~TRecoveryKeeper() {
     }
     FWake.notify_all();
     if (FThread.joinable()) FThread.join();
-    // With changes kept the files stay for the next start, and the lock goes with the process.
+    // With changes kept the files stay for the next start; the lock goes with the folder object.
     if (FFolder.IsOpen() && (FDiscarded || !FCore.Edited())) FFolder.Close();
 }
 

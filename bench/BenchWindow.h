@@ -45,10 +45,11 @@ struct TOneCopy : window::ICopies {
     void SetCurrentFile(const QByteArray&) override {}
 };
 
-// A shown main window; `settings` is the settings file it starts from (empty: none).
+// A shown main window; `settings` is the settings file it starts from (empty: none), recoveryMs
+// the wait from a change to its recovery file (0: the window's own).
 class TBenchWindow {
 public:
-    explicit TBenchWindow(const std::string& settings = {}) {
+    explicit TBenchWindow(const std::string& settings = {}, int recoveryMs = 0) {
         if (!settings.empty()) {
             QFile f(FDir.filePath(QStringLiteral("kolmeditor.ini")));
             if (!f.open(QIODevice::WriteOnly) || f.write(settings.data(), qint64(settings.size())) != qint64(settings.size()))
@@ -61,6 +62,7 @@ public:
         o.Dialogs = std::make_unique<TBenchDialogs>();
         o.Copies = std::make_unique<TOneCopy>();
         o.WorkArea = QRect(0, 0, 1920, 1080);
+        if (recoveryMs > 0) o.RecoveryIntervalMs = recoveryMs;
         Form = std::make_unique<window::TFormMain>(std::move(o));
         Form->show();
         QApplication::processEvents();

@@ -536,6 +536,9 @@ BENCHMARK(BM_FormatPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // The windows' recovery files go to a folder of the run's own, never to the user's.
+    QTemporaryDir state;
+    setenv("XDG_STATE_HOME", state.path().toLocal8Bit().constData(), 1);
     if (const char* fd = std::getenv("KOLM_WINDOW_MEMORY_FD")) {
         MeasureWindowMemory(std::atoi(fd));
         return 0;

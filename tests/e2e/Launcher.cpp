@@ -2,7 +2,7 @@
 // KOLM_E2E_SETTINGS, so a test never touches the settings of the machine's user. With KOLM_E2E_DUMP
 // it also writes what the window shows (status panels, the open menu or box and its buttons, the
 // document, the editor's geometry, Qt's warnings) to that file whenever it changes, for the scripts
-// to wait on.
+// to wait on. KOLM_E2E_RECOVERY_MS shortens the wait from a change to its recovery file.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -123,6 +123,7 @@ void WatchWindow(kolm::window::TFormMain& f, const QString& dumpPath) {
 int main(int argc, char** argv) {
     kolm::window::TRunOptions options;
     if (const char* s = std::getenv("KOLM_E2E_SETTINGS")) options.SettingsPath = QString::fromLocal8Bit(s);
+    if (const char* ms = std::getenv("KOLM_E2E_RECOVERY_MS")) options.RecoveryIntervalMs = std::atoi(ms);
     if (const char* d = std::getenv("KOLM_E2E_DUMP")) {
         const QString dump = QString::fromLocal8Bit(d);
         // Copies this one starts would write over the same file.

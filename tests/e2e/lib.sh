@@ -12,8 +12,9 @@ PROGRAM="$1"
 [ -x "$PROGRAM" ] || { echo "no program: $PROGRAM"; exit 1; }
 WORK="$(mktemp -d)"
 chmod 700 "$WORK"
-mkdir -m 700 "$WORK/run" "$WORK/config"
-export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config" KOLM_E2E_SETTINGS="$WORK/kolmeditor.ini"
+mkdir -m 700 "$WORK/run" "$WORK/config" "$WORK/state"
+export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"
+export KOLM_E2E_SETTINGS="$WORK/kolmeditor.ini"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
 # Only the private server below: cleaning up must never find windows on the user's display.
 unset QT_IM_MODULE XMODIFIERS DISPLAY

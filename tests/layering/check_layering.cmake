@@ -28,12 +28,13 @@ set(KOLM_LAYERS
   "app/text     | no  | app/port editor/core cp932"
   "app/para     | no  | app/port editor/core cp932"
   "app/tools    | no  | app/port app/text app/para editor/core cp932"
+  "app/recovery | no  | editor/core cp932"
   "app/searchui | yes | app/port app/text editor editor/core cp932 platform"
   "app/paraui   | yes | app/port app/para editor editor/core cp932 platform"
   # The occurrence count finds through the find dialog's commands; the conversions show their boxes
   # through the paragraph commands' port.
   "app/toolsui  | yes | app/port app/tools app/searchui app/paraui app/text app/para editor editor/core cp932 platform"
-  "app          | yes | app/port app/text app/para app/searchui app/paraui app/tools app/toolsui editor editor/core cp932 platform insert dictionary dictionary/core print options"
+  "app          | yes | app/port app/text app/para app/recovery app/searchui app/paraui app/tools app/toolsui editor editor/core cp932 platform insert dictionary dictionary/core print options"
 )
 
 if(NOT KOLM_SRC OR NOT IS_DIRECTORY "${KOLM_SRC}")

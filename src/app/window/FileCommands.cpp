@@ -2,6 +2,7 @@
 // read-me file and exit; the document load steps and the other copies of the program. Encodings
 // are in FileEncodings.cpp.
 #include "FormMain.h"
+#include "RecoveryKeeper.h"
 #include "SaveFailure.h"
 
 #include <app/searchui/HighlightBinding.h>
@@ -120,6 +121,7 @@ void TFormMain::LoadDocument(const QByteArray& file) {
             FHighlight->SetFileName(ShownFileName());
             FCopies->SetCurrentFile(QByteArray());
             FEditor->SetEdited(false);
+            FRecovery->Forget();
             SetModifiedPanel(false);
             ShowLineEnd();
             FDocStateShown = -1;
@@ -146,6 +148,7 @@ void TFormMain::AfterLoad(const QByteArray& file) {
     NoteFolder(file);
     AddHistory();
     FEditor->SetEdited(false);
+    FRecovery->Forget();
     SetJumpEnabled(false);
     FModifiedShown = true;
     SetModifiedPanel(false);
@@ -254,6 +257,7 @@ bool TFormMain::FileSave1Execute() {
     try {
         if (!WriteDocument(FFileName, 0, FEncoding)) return false;
         FEditor->SetEdited(false);
+        FRecovery->Forget();
         SetModifiedPanel(false);
         return true;
     } catch (const std::exception& e) {
@@ -293,6 +297,7 @@ bool TFormMain::FileSaveAs1Execute() {
         FHighlight->SetFileName(ShownFileName());
         FCopies->SetCurrentFile(FFileName);
         FEditor->SetEdited(false);
+        FRecovery->Forget();
         SetModifiedPanel(false);
         NoteFolder(FFileName);
         AddHistory();

@@ -4,6 +4,7 @@
 
 #include "HelpWindow.h"
 #include "MenuShortcuts.h"
+#include "RecoveryKeeper.h"
 
 #include <app/para/FoldMode.h>
 #include <app/para/ParaFrame.h>
@@ -68,6 +69,8 @@ TFormMain::~TFormMain() {
     // The registered-text and personal data windows may still be open: they go after the actions.
     FUserTexts->OnAvailable = nullptr;
     FUserTexts->OnHelp = nullptr;
+    // It reads the editor's core as it goes (a document with changes is kept once more).
+    FRecovery.reset();
 }
 
 void TFormMain::FormCreate() {
@@ -125,6 +128,7 @@ void TFormMain::FormCreate() {
     FPanels->SetText(5, TStatusPanels::EncodingText(FEncoding.Encoding));
     Core().SetInsertMode(true);
     CreateCommands();
+    CreateRecovery();
 
     // 6. Settings, one consistent reading of the file; the cascade number of this copy.
     const TIniText ini = FSettings.Snapshot();
@@ -152,6 +156,7 @@ void TFormMain::ConnectEditor() {
     // These run for every row a re-fold rewrites: they touch the widgets only on a change.
     ed.OnChange = [this] {
         FCmds->NoteChange();
+        FRecovery->NoteChange();
         // A re-fold in slices shows on the screen as it goes, and it is no edit: the panel is left
         // as the resize rule sets it when the re-fold is done.
         if (!FEditor->FoldPending()) SetModifiedPanel(true);
@@ -250,6 +255,7 @@ void TFormMain::showEvent(QShowEvent* e) {
 void TFormMain::FormShow() {
     if (!FOptions.Arguments.isEmpty()) {
         for (const QByteArray& arg : FOptions.Arguments) {
+            if (RecoverFromArgument(arg)) continue;
             if (!IsRegularFile(arg)) break;
             try {
                 LoadDocument(AbsoluteFileName(arg));
@@ -261,6 +267,7 @@ void TFormMain::FormShow() {
     } else {
         AddHistory();
     }
+    OfferRecoveries();
     SetSelectionCommands(false);
     FEditor->SetFocus();
     // Nothing this window changes will be kept: said once, while there is time to act on it.
@@ -394,8 +401,10 @@ bool TFormMain::FormClose() {
         FDialogs->AskYesNoCancel(this, ShownFileName() + QStringLiteral(" への変更を保存しますか？"));
     if (a == TAnswer::Cancel)
         return false;
-    if (a == TAnswer::No)
+    if (a == TAnswer::No) {
+        FRecovery->Discard();
         return true;
+    }
     const bool saved = FileSave1Execute();
     // A cancelled save as, and also a save that failed, keep the window and its changes.
     if (!saved || FFileName == Untitled()) {

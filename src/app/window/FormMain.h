@@ -48,6 +48,9 @@ class TEditCommands;
 namespace dictionary {
 class TDictionaryCommands;
 }
+namespace recovery {
+class TRecoveryClaim;
+}
 namespace insert {
 class TInsertCommands;
 class TUserTextCommands;
@@ -57,6 +60,7 @@ class TUserTextCommands;
 namespace kolm::window {
 
 class TMenuShortcuts;
+class TRecoveryKeeper;
 
 struct TWindowOptions {
     QString SettingsPath;  // empty: TSettingsFile::DefaultPath()
@@ -67,6 +71,8 @@ struct TWindowOptions {
     std::unique_ptr<ICopies> Copies;         // empty: the registry of running copies
     std::unique_ptr<options::IOptionDialogs> OptionDialogs; // empty: the real colour, font, folder dialogs
     std::optional<QRect> WorkArea;           // empty: the primary screen's available area
+    QString RecoveryFolder;                  // empty: the user's (recovery/RecoveryFolder.h)
+    int RecoveryIntervalMs = 3000;           // from a change to the recovery file that keeps it
 };
 
 class TFormMain : public QMainWindow {
@@ -131,6 +137,18 @@ public:
     // Files dropped on the window: the first local file is opened (here when the document is empty,
     // else in a new copy).
     void DropUrls(const QList<QUrl>& urls);
+
+    // ---- Recovery (RecoveryCommands.cpp) ----
+    TRecoveryKeeper& Recovery() { return *FRecovery; }
+    // The document kept in its recovery file now, before the program is ended.
+    void WriteRecovery();
+    // The program is being ended from outside (SIGTERM): the recovery file is written, and a box
+    // that was open (the recovery question at start-up) decides nothing any more.
+    void EndFromOutside();
+    bool EndRequested() const { return FEndRequested; }
+    // At start-up: the recovery files of copies that no longer run, offered one by one.
+    void OfferRecoveries();
+    static QString RecoveryQuestion(const QByteArray& file, qint64 time);
 
     // ---- File commands (FileCommands.cpp) ----
     void FileNew1Execute();
@@ -217,6 +235,11 @@ protected:
 
 private:
     void FormCreate();
+    void CreateRecovery();
+    void RecoverDocument(recovery::TRecoveryClaim& claim);
+    // A command-line file that is a recovery file of the folder (another copy hands it over, the
+    // user said Yes there) is recovered here: true.
+    bool RecoverFromArgument(const QByteArray& arg);
     void ApplySettings(const TIniText& ini);
     // The steps start-up and the options dialog share: colours, font, view and editor options, the
     // link, quote, clipboard, folder and history fields.
@@ -278,6 +301,9 @@ private:
     std::unique_ptr<TStatusPanels> FPanels;
     std::unique_ptr<TFileHistory> FHistory;
     std::unique_ptr<TMenuShortcuts> FMenuShortcuts; // the keyboard page's view of the menu table
+    std::unique_ptr<TRecoveryKeeper> FRecovery;
+    QString FRecoveryFailure; // why there is no recovery file, said at start-up
+    bool FEndRequested = false;
     // Children of the window.
     paraui::TEditCommands* FCmds = nullptr;
     TSearchCommands* FSearch = nullptr;

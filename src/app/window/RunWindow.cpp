@@ -4,6 +4,8 @@
 #include "CommandLine.h"
 #include "FormMain.h"
 
+#include <platform/TermSignal.h>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -28,9 +30,20 @@ int RunWindow(int argc, char** argv, const kolm::window::TRunOptions& options) {
     o.SettingsPath = options.SettingsPath;
     // The file names as the system gave them: QApplication::arguments() would decode them as text.
     o.Arguments = commandLine.Files();
+    if (options.RecoveryIntervalMs > 0) o.RecoveryIntervalMs = options.RecoveryIntervalMs;
     kolm::window::TFormMain form(std::move(o));
     if (options.OnCreated)
         options.OnCreated(form);
+    // Ended from outside: the document's changes are kept in its recovery file first, and the
+    // window goes without its close question.
+    kolm::TTermSignal term;
+    QObject::connect(&term, &kolm::TTermSignal::received, &form, [&form] {
+        form.EndFromOutside();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.WriteRecovery(); });
+    // The start-up (its recovery question) runs before the loop: an end asked for meanwhile holds.
     form.show();
+    if (form.EndRequested()) return 0;
     return app.exec();
 }

@@ -11,6 +11,7 @@ class TFormMain;
 
 struct TRunOptions {
     QString SettingsPath; // empty: the settings file of the program
+    int RecoveryIntervalMs = 0; // 0: the window's own
     // Called with the main window before it is shown (test programs watch it).
     std::function<void(TFormMain&)> OnCreated;
 };

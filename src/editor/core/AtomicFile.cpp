@@ -170,7 +170,8 @@ void TFdWriter::WriteAll(const char* p, std::size_t left) {
 
 // ---- WriteFileAtomic ----
 
-void WriteFileAtomic(const std::string& path, const std::function<void(TFdWriter&)>& produce) {
+void WriteFileAtomic(const std::string& path, const std::function<void(TFdWriter&)>& produce,
+                     unsigned newMode) {
     const std::string what = "cannot save " + path;
     const std::string target = ResolveTarget(path);
     const std::string base = BaseName(target);
@@ -203,7 +204,7 @@ void WriteFileAtomic(const std::string& path, const std::function<void(TFdWriter
     RemoveStaleTemps(dir, TempStem(base));
     std::string tmp;
     // A new file gets the usual permissions (the kernel applies the umask); an existing one keeps its own.
-    const int fd = OpenTemp(dir, TempStem(base), exists ? 0600 : 0666, tmp);
+    const int fd = OpenTemp(dir, TempStem(base), exists ? 0600 : mode_t(newMode & 07777), tmp);
     if (fd < 0) Fail(errno, what);
     bool open = true;
     try {

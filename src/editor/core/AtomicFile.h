@@ -31,8 +31,10 @@ private:
 // followed, so the link stays and the file it names is replaced. A target that is a device or pipe
 // is written in place. On any failure the old file stays whole and the exception propagates.
 // Temporary files that an earlier save of the same target left behind (it was killed) are removed;
-// those of a save still running, in any process, are kept.
-void WriteFileAtomic(const std::string& path, const std::function<void(TFdWriter&)>& produce);
+// those of a save still running, in any process, are kept. A new target is created with newMode
+// (less the umask).
+void WriteFileAtomic(const std::string& path, const std::function<void(TFdWriter&)>& produce,
+                     unsigned newMode = 0666);
 
 // An open file for reading; throws std::system_error naming the file when it cannot be opened or is
 // a folder.

@@ -267,6 +267,9 @@ public:
     void LoadFromFile(const std::string& fileName, std::uint8_t flags);
     void SaveToStream(std::ostream& out, std::uint8_t flags) const;
     std::string SaveToBytes(std::uint8_t flags) const;
+    // Appends what a plain save (no flags) writes for rows [from, to): the pieces of consecutive
+    // ranges make SaveToBytes(0), so a copy can be taken a few rows at a time.
+    void SavePlainRows(int from, int to, std::string& out) const;
     void SaveToFile(const std::string& fileName, std::uint8_t flags);
     // Set by every load; a plain save ends each paragraph with it, except that a save of every row
     // as its own line writes CR LF throughout.

@@ -34,6 +34,8 @@ public:
 
     // ---- Rows and records ----
     int RowCount() const { return int(FRows.size()); }
+    // The bytes of all rows together.
+    std::size_t TextBytes() const { return FRows.bytes(); }
     // Throws ERowIndexError for a row that does not exist.
     void CheckIndex(int index) const {
         if (index < 0 || index >= RowCount()) throw ERowIndexError(index);

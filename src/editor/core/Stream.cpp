@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -224,14 +225,16 @@ std::size_t StreamSizeHint(std::istream& in) {
 // Emits the plain text of the rows into buf; flush(buf) is called whenever buf grows past a block
 // (never when flush is null: the whole output then stays in buf). A paragraph's CR goes out as the
 // document's line end; the formatted layout (every row a line) is written with CR LF.
+// Rows [from, to) only, when a range is given: a plain save cut into pieces gives the same bytes.
 template <class Flush>
 void WritePlain(const TREDaruCore& ed, const TRowTexts& rows, const TAttrList& attrs, std::uint8_t flags,
-                std::string& buf, Flush* flush) {
+                std::string& buf, Flush* flush, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     const int tabSize = std::max(ed.TabSize(), 1);
     const TLineEnd lineEnd = (flags & sfEveryRow) ? TLineEnd::CrLf : ed.LineEnd();
-    bool paraStart = true;
+    to = std::min(to, rows.size());
+    bool paraStart = from == 0 || (from <= rows.size() && ed.EndsWithCR(int(from) - 1));
     std::string s;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         const std::string_view row = rows[i];
         const bool endsCR = !row.empty() && row.back() == CR;
         if ((flags & (sfTabToSpace | sfIndentTabs | sfIndentSpaces | sfEveryRow)) == 0) {
@@ -385,6 +388,13 @@ std::string TREDaruCore::SaveToBytes(std::uint8_t flags) const {
         WritePlain(*this, FRows, FAttrs, flags, buf, static_cast<NoFlush*>(nullptr));
     }
     return buf;
+}
+
+void TREDaruCore::SavePlainRows(int from, int to, std::string& out) const {
+    using NoFlush = void (*)(const std::string&);
+    from = std::clamp(from, 0, RowCount());
+    WritePlain(*this, FRows, FAttrs, 0, out, static_cast<NoFlush*>(nullptr), std::size_t(from),
+               std::size_t(std::max(to, from)));
 }
 
 void TREDaruCore::SaveToFile(const std::string& fileName, std::uint8_t flags) {

@@ -79,6 +79,9 @@ public:
 
     bool Edited() const { return FPos != FSavedPos; }
     void SetEdited(bool value) { FSavedPos = value ? 0 : FPos; }
+    // The text differs from every state the buffer reaches, so it reads as edited even with
+    // nothing to undo (a recovered text that was never saved here).
+    void SetSavedUnreachable() { FSavedPos = -1; }
 
     // Access for undo and redo: the record in a slot, or nullptr when the slot is empty.
     TUndoBuffItem Slot(int i) const {

@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ struct TFakeDialogs : IWindowDialogs {
     std::vector<QString> InputCaptions;
     std::vector<QString> InformationCaptions;       // empty: the application's name
     bool YesNo = true;                              // the answer of every Yes/No question
+    std::function<void()> WhileAsked;               // runs while a Yes/No question is open
     bool OkCancel = true;
     int Errors = 0;
     int Abouts = 0;
@@ -49,6 +51,7 @@ struct TFakeDialogs : IWindowDialogs {
     }
     bool AskYesNo(QWidget*, const QString& text) override {
         Questions.push_back(text);
+        if (WhileAsked) WhileAsked();
         return YesNo;
     }
     bool AskOkCancel(QWidget*, const QString& text) override {
@@ -66,10 +69,11 @@ struct TFakeDialogs : IWindowDialogs {
     }
     std::optional<QString> Input(QWidget*, const QString& caption, const QString&, const QString&) override {
         InputCaptions.push_back(caption);
-        if (Inputs.empty())
-            return std::nullopt;
-        auto v = Inputs.front();
-        Inputs.pop_front();
+        std::optional<QString> v;
+        if (!Inputs.empty()) {
+            v = Inputs.front();
+            Inputs.pop_front();
+        }
         return v;
     }
     std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest& request) override {
@@ -143,6 +147,16 @@ protected:
 
     QString Path(const QString& name) const { return Dir.filePath(name); }
     QString IniPath() const { return Path(QStringLiteral("kolmeditor.ini")); }
+    // Each window a folder of its own unless a test shares one: a window a test drops with changes
+    // leaves its recovery file, which the next one would offer.
+    QString RecoveryFolder() const {
+        return SharedRecoveryFolder.isEmpty()
+                   ? Path(QStringLiteral("state%1/kolmeditor/recovery").arg(Windows))
+                   : SharedRecoveryFolder;
+    }
+    QString SharedRecoveryFolder;
+    int RecoveryIntervalMs = 3000;
+    int Windows = 0; // made so far
     void WriteIni(const std::string& text) { WriteBytes(IniPath(), text); }
     std::string Ini() const { return ReadBytes(IniPath()); }
 
@@ -164,6 +178,9 @@ protected:
         o.Dialogs = std::move(d);
         o.Copies = std::move(c);
         o.WorkArea = WorkArea;
+        o.RecoveryFolder = RecoveryFolder();
+        o.RecoveryIntervalMs = RecoveryIntervalMs;
+        ++Windows;
         Form = std::make_unique<TFormMain>(std::move(o));
         if (show) {
             Form->show();

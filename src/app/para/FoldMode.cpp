@@ -52,15 +52,13 @@ int ClampTopRow(const TREDaruCore& ed, int top) {
 void DontFold(TREDaruCore& ed, IParaUi& ui) {
     TBusyGuard busy(ui);
     TUpdateLock lock(ed);
-    ed.SetOptions(ed.Options() & ~aoAutoFormat);
-    const int p = ParagraphIndexOfRow(ed, ed.ClampPos(ed.CaretPos()).Y);
+    TRefold unfold(ed);
+    unfold.StartUnfold();
     {
         TNoScrollBars noBars(ui);
-        ed.UnfoldAll();
+        unfold.FSweep.Finish();
     }
-    const int row = std::min(p, ed.RowCount() - 1);
-    ed.SetCaretPos(ed.TextPosToCaretPos({0, row}));
-    ed.SetTopRow(ClampTopRow(ed, row));
+    unfold.Run(0);
     ui.SetScrollBars(TScrollBars::Both);
 }
 
@@ -76,6 +74,19 @@ void TRefold::Start(int wrapPos, bool record) {
     FEd.SetDefWrapPos(std::clamp(wrapPos, 1, int(INT16_MAX)));
     FSweep.Start();
     if (!FPending) FSweep.Follow(FAt.FirstRow, FAt.Paragraph, FAt.Offset);
+    FPending = true;
+}
+
+void TRefold::StartUnfold() {
+    // The caret goes to the start of its paragraph, which comes to the top of the view.
+    FAt = CaretParagraphPos(FEd);
+    FAt.Offset = 0;
+    FScreenLine = 0;
+    FRecord = FEd.Recording();
+    FShownTop = -1;
+    FEd.SetOptions(FEd.Options() & ~aoAutoFormat);
+    FSweep.StartUnfold();
+    FSweep.Follow(FAt.FirstRow, FAt.Paragraph, 0);
     FPending = true;
 }
 
@@ -105,6 +116,15 @@ bool TRefold::Run(int rows, bool show) {
         return false;
     }
     FPending = false;
+    if (FSweep.Unfolding()) {
+        // An unfold is an edit like any other: the document stays modified.
+        const int row = std::min(FAt.Paragraph, FEd.RowCount() - 1);
+        FEd.SetCaretPos(FEd.TextPosToCaretPos({0, row}));
+        FEd.SetTopRow(ClampTopRow(FEd, row));
+        FEd.UpdateScrollBars();
+        FEd.RepaintAll();
+        return true;
+    }
     // The caret stays on its character, so a selection is no further from it than before (a
     // window resize refolds too, and must not take the selection away).
     const TPoint caret = CaretOfParagraphPos(FEd, FAt);

@@ -1,8 +1,9 @@
-// The whole-document re-fold in slices, and the paragraphs on the screen folded ahead of it.
+// The whole-document re-fold (or unfold) in slices, and the paragraphs on the screen done ahead of it.
 #include "FoldSweep.h"
 
 #include "FoldInternal.h"
 #include "Scoped.h"
+#include "UndoGroup.h"
 #include "UpdateLock.h"
 
 #include <algorithm>
@@ -46,11 +47,24 @@ TFoldSweep::TFoldSweep(TREDaruCore& ed) : E(ed), F(std::make_unique<TState>()) {
 TFoldSweep::~TFoldSweep() = default;
 
 void TFoldSweep::Start() {
+    Begin(false);
+}
+
+void TFoldSweep::StartUnfold() {
+    Begin(true);
+}
+
+void TFoldSweep::Begin(bool unfold) {
     PutBack();
     const int home = FPending && FParagraph >= 0 ? HomeRow() : -1;
-    const auto width = std::int16_t(std::clamp(E.FDefWrapPos, int(INT16_MIN), int(INT16_MAX)));
-    for (int i = 0; i < E.RowCount(); ++i)
-        E.FAttrs[std::size_t(i)].WrapPos = width;
+    FUnfold = unfold;
+    if (unfold) {
+        const TUndoGroup group(E);
+    } else {
+        const auto width = std::int16_t(std::clamp(E.FDefWrapPos, int(INT16_MIN), int(INT16_MAX)));
+        for (int i = 0; i < E.RowCount(); ++i)
+            E.FAttrs[std::size_t(i)].WrapPos = width;
+    }
     F->Loop.Reset(E.RowCount());
     FNext = 0;
     FDone = 0;
@@ -71,7 +85,13 @@ bool TFoldSweep::Run(int rows) {
     PutBack();
     const TUpdateLock lock(E, TUpdateLock::Quiet);
     const int from = FNext;
-    FNext = FoldEngine(E).FoldFrom(F->Loop, FNext, rows);
+    if (FUnfold) {
+        // Inside UnfoldAll's group, as its loop is (without opening another).
+        const Scoped<int> group(E.FUndoGroupDepth, E.FUndoGroupDepth + 1);
+        FNext = FoldEngine(E).JoinFrom(FNext, rows);
+    } else {
+        FNext = FoldEngine(E).FoldFrom(F->Loop, FNext, rows);
+    }
     for (int r = from; r < std::min(FNext, E.RowCount()); ++r)
         FDone += E.EndsWithCR(r);
     E.MarkDirtyFrom(0);
@@ -89,6 +109,10 @@ int TFoldSweep::FoldQuietly(int first, int last, std::size_t savedAt) {
     FSaved.insert(FSaved.begin() + std::ptrdiff_t(savedAt), std::make_move_iterator(rows.begin()),
                   std::make_move_iterator(rows.end()));
     const int before = E.RowCount();
+    if (FUnfold) {
+        FoldEngine(E).JoinFrom(first, last - first + 1);
+        return last + E.RowCount() - before;
+    }
     // A walk from each paragraph start, which ends at the paragraph's end: what the document loop
     // does there, short of the steps that would find nothing left to change.
     FoldEngine engine(E);

@@ -92,14 +92,10 @@ void TRefold::StartUnfold() {
 
 bool TRefold::Run(int rows, bool show) {
     if (!FPending) return true;
-    if (rows == 0 && FSweep.Pending()) {
-        FSweep.PutBack();
-        return false;
-    }
     const bool recording = FEd.Recording();
     FEd.SetRecording(FRecord);
     TOnExit restore([&] { FEd.SetRecording(recording); });
-    if (!FSweep.Run(rows)) {
+    if (rows > 0 ? !FSweep.Run(rows) : FSweep.Pending()) {
         if (!show) return false;
         FSweep.FoldAhead(FScreenLine, FEd.VisibleRowCount() - FScreenLine);
         FEd.SetTopRow(ClampTopRow(FEd, FEd.CaretPos().Y - FScreenLine));

@@ -57,8 +57,8 @@ public:
     bool Pending() const { return FPending; }
     bool Unfolding() const { return FPending && FSweep.Unfolding(); }
     // A slice of at least `rows` rows, after which with show the screen's rows are folded ahead
-    // and the view is on the caret's line; true when the re-fold is complete. With no rows, while
-    // rows are left, it only puts back the rows folded ahead.
+    // and the view is on the caret's line; true when the re-fold is complete. With no rows it runs
+    // no turn of the loop: only the screen, with show (or the end, once the loop is done).
     bool Run(int rows, bool show = true);
     // How far the re-fold is, from 0 to 1.
     double Progress() const;

@@ -82,9 +82,17 @@ bool TFoldSweep::Run(int rows) {
         FDone = 0;
         FParagraph = -1;
     }
-    PutBack();
+    if (!KeepsAhead(rows)) PutBack();
     const TUpdateLock lock(E, TUpdateLock::Quiet);
+    TState& s = *F;
     const int from = FNext;
+    const int before = E.RowCount();
+    // Rows joined ahead and left in place: the loop works before them with its own caret and
+    // longest row, and the rows it removes move them.
+    if (FAhead) {
+        std::swap(E.FCaret, s.Caret);
+        std::swap(E.FMaxRowLength, s.MaxRowLength);
+    }
     if (FUnfold) {
         // Inside UnfoldAll's group, as its loop is (without opening another).
         const Scoped<int> group(E.FUndoGroupDepth, E.FUndoGroupDepth + 1);
@@ -95,8 +103,33 @@ bool TFoldSweep::Run(int rows) {
     for (int r = from; r < std::min(FNext, E.RowCount()); ++r)
         FDone += E.EndsWithCR(r);
     E.MarkDirtyFrom(0);
+    if (FAhead) {
+        const int delta = E.RowCount() - before;
+        std::swap(E.FCaret, s.Caret);
+        std::swap(E.FMaxRowLength, s.MaxRowLength);
+        E.FMaxRowLength = std::max(E.FMaxRowLength, s.MaxRowLength);
+        s.DirtyFrom = E.FDirtyFrom;
+        if (E.FCaret.Y >= FFirst) E.FCaret.Y += delta;
+        s.AheadCaret = E.FCaret;
+        s.RowCount += delta;
+        FFirst += delta;
+        FLast += delta;
+    }
     if (FNext >= E.RowCount()) FPending = false;
     return !FPending;
+}
+
+bool TFoldSweep::KeepsAhead(int rows) const {
+    // Only the unfold's turns are known to end where they say: each joins the rows of one
+    // paragraph. A walk of the re-fold can go on through paragraph ends.
+    const TState& s = *F;
+    if (!FAhead || !FUnfold || E.OnLineInsert || E.OnLineDelete)
+        return false; // handlers told of rows by index
+    if (E.FSel.HasSel() || E.FSel.HasRowSel() || s.Sel.HasSel() || s.Sel.HasRowSel()) return false;
+    if (!E.FBlkAttr.Empty() || !s.Blk.Empty()) return false;
+    // The turns join paragraphs that start before the slice's last row, and the rows joined
+    // ahead start a paragraph.
+    return rows < FFirst - FNext;
 }
 
 int TFoldSweep::FoldQuietly(int first, int last, std::size_t savedAt) {
@@ -167,7 +200,11 @@ TPoint TFoldSweep::CaretAt(int first) const {
 }
 
 void TFoldSweep::FoldAhead(int above, int below) {
+    // What the screen shows stays while the loop has not reached it.
+    if (FAhead && above == FAbove && below == FBelow && FFirst > FNext && LeftAsAhead()) return;
     PutBack();
+    FAbove = above;
+    FBelow = below;
     if (!FPending || FParagraph < 0) return;
     const int n = E.RowCount();
     // The first paragraph the loop has not reached.

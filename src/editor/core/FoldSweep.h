@@ -16,7 +16,9 @@ namespace kolm {
 // records, undo records, caret and selection that RefoldAll (UnfoldAll) leaves, events included.
 // Between the slices FoldAhead does the same to the paragraphs around the caret at once, quietly
 // (no events, no undo), for the screen; the next slice first puts them back as they were, so that
-// the loop meets the document as the whole-document call would.
+// the loop meets the document as the whole-document call would. The unfold's slices, which join
+// one paragraph after another, leave the rows joined ahead in place while they work before them
+// (unless something is selected or marked, or a handler is told of rows by their index).
 // Nothing else may change the document while a sweep is pending: finish it first. An edit made
 // all the same where typing makes it (on the rows folded ahead, or moving the caret, the selection
 // or the number of rows) is noticed and kept, and the loop starts again from the first row: the
@@ -47,7 +49,8 @@ public:
     void Follow(int first, int paragraph, std::size_t offset);
     // Folds ahead the paragraphs the loop has not reached that hold the followed text's row once
     // folded and `above` rows above it and `below` rows from it on; the caret goes to that text.
-    // Whatever was folded ahead before is put back first.
+    // What was folded ahead for the same screen stays while the loop has not reached it; anything
+    // else folded ahead is put back first.
     void FoldAhead(int above, int below);
     // Puts what FoldAhead folded back as it was, caret and selection included.
     void PutBack();
@@ -62,6 +65,11 @@ private:
     // Folds (or joins), quietly, the rows from `first` (a paragraph start) to the end of the paragraph whose
     // last row is `last`, after keeping them in FSaved; returns that paragraph's last row now.
     int FoldQuietly(int first, int last, std::size_t savedAt);
+    // Whether a slice of `rows` rows can run with the rows joined ahead left in place: an unfold,
+    // no handler told of rows by their index, nothing selected or marked, and the slice ending
+    // before them. Moving the row store's gap between the loop and the screen on every slice
+    // would cost as much as the slice on a large document.
+    bool KeepsAhead(int rows) const;
     // Whether the document is as FoldAhead left it.
     bool LeftAsAhead() const;
     // Where the followed paragraph starts in the loop's document, and the place of the text in it.
@@ -84,6 +92,8 @@ private:
     std::vector<std::string> FHomeRows;
     // What FoldAhead changed: the rows [FFirst, FLast] now, the rows they were, and the view state.
     bool FAhead = false;
+    int FAbove = 0;
+    int FBelow = 0;
     int FFirst = 0;
     int FLast = -1;
     std::vector<TRow> FSaved;

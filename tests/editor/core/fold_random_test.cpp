@@ -928,13 +928,17 @@ TEST(FoldRandom, SlicedRefoldEqualsTheWholeRefold) {
             ASSERT_TRUE(sweep.Pending()) << where;
             if (restart && slice == 2) sweep.Start();
             if (rnd.Chance(70)) {
+                // The rows folded for the last screen can still be in place; put back first
+                // where the test compares with the rows as the loop left them.
+                const bool putBack = rnd.Chance(30);
+                if (putBack) sweep.PutBack();
                 const std::string text = sliced.Text();
                 const int rows = sliced.RowCount();
                 sweep.FoldAhead(rnd.Int(0, 30), rnd.Int(1, 60));
                 aheads += sliced.RowCount() != rows;
                 ASSERT_TRUE(sliced.Text() == text) << where << " ahead";
                 ASSERT_NO_THROW(sliced.CheckInvariants()) << where << " ahead";
-                if (rnd.Chance(30)) {
+                if (putBack) {
                     sweep.PutBack();
                     ASSERT_EQ(sliced.RowCount(), rows) << where << " put back";
                 }
@@ -1016,13 +1020,17 @@ TEST(FoldRandom, SlicedUnfoldEqualsTheWholeUnfold) {
             if (sweep.Run(rnd.Chance(10) ? INT_MAX : rnd.Int(1, 40))) break;
             ASSERT_TRUE(sweep.Pending()) << where;
             if (rnd.Chance(70)) {
+                // The rows folded for the last screen can still be in place; put back first
+                // where the test compares with the rows as the loop left them.
+                const bool putBack = rnd.Chance(30);
+                if (putBack) sweep.PutBack();
                 const std::string text = sliced.Text();
                 const int rows = sliced.RowCount();
                 sweep.FoldAhead(rnd.Int(0, 30), rnd.Int(1, 60));
                 aheads += sliced.RowCount() != rows;
                 ASSERT_TRUE(sliced.Text() == text) << where << " ahead";
                 ASSERT_NO_THROW(sliced.CheckInvariants()) << where << " ahead";
-                if (rnd.Chance(30)) {
+                if (putBack) {
                     sweep.PutBack();
                     ASSERT_EQ(sliced.RowCount(), rows) << where << " put back";
                 }

@@ -42,21 +42,26 @@ void TREDaru::RunSlice() {
     if (!FSliceRun || FFinishing) return;
     const unsigned work = FSliceWork;
     const std::function<bool(int, bool)> run = FSliceRun;
+    // The screen's part (putting back what it showed, then after the slice's rows the screen's
+    // rows again) is not timed: far from where the work is, it can cost as much as a slice, and
+    // counting it would leave the slices hardly any rows.
+    bool done = run(0, false);
     QElapsedTimer clock;
     clock.start();
-    bool done = run(FSliceRows, false);
+    if (!done) done = run(FSliceRows, false);
     if (!done && work == FSliceWork) {
-        // A slice that ran its rows tells how many fit into the time of one. The screen's part
-        // is not timed: where it must fold the screen's rows again it can cost as much as a
-        // slice, and counting it would leave the slices hardly any rows.
+        // A slice that ran its rows tells how many fit into the time of one.
         const qint64 ns = std::max<qint64>(clock.nsecsElapsed(), 1);
         FSliceRows = int(std::clamp<qint64>(qint64(FSliceRows) * kSliceNs / ns, 64, 1 << 20));
         done = run(0, true);
     }
-    if (done && work == FSliceWork) {
+    if (work != FSliceWork) return;
+    if (done) {
         FSliceRun = nullptr;
         FSliceProgress = nullptr;
         FSliceTimer->stop();
+    } else {
+        FSliceTimer->start();
     }
 }
 

@@ -58,7 +58,8 @@ public:
     bool Unfolding() const { return FPending && FSweep.Unfolding(); }
     // A slice of at least `rows` rows, after which with show the screen's rows are folded ahead
     // and the view is on the caret's line; true when the re-fold is complete. With no rows it runs
-    // no turn of the loop: only the screen, with show (or the end, once the loop is done).
+    // no turn of the loop: with show only the screen, without it only the putting back of the
+    // rows folded ahead that the next slice would do first (or the end, once the loop is done).
     bool Run(int rows, bool show = true);
     // How far the re-fold is, from 0 to 1.
     double Progress() const;

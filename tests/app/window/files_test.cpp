@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include <app/window/SaveFailure.h>
+#include <insert/InsertCommands.h>
 #include <platform/IniText.h>
 
 #include <DocFixture.h>
@@ -430,6 +431,39 @@ TEST_F(FilesTest, InsertFromFileInsertsAtTheCaretAndAFailureIsReported) {
     Dialogs->OpenNames = {lines};
     f.InsertFromFileExecute();
     EXPECT_EQ(Rows(), std::string("one\r|two\r|three\r|four\r|fivea") + Sjis("挿入") + "b\r|");
+}
+
+// An insertion after a dialog (the file to insert, the character code) finishes a re-fold that a
+// resize started while the dialog was open before it inserts.
+TEST_F(FilesTest, InsertionsAfterADialogFinishASlicedRefoldFirst) {
+    const QString part = MakeFile("part.txt", "xy");
+    const QString a = MakeFile("a.txt", "ab\r\n");
+    TFormMain& f = Make({a});
+    const std::function<void()> insertions[] = {[&] {
+                                                    Dialogs->OpenNames = {part};
+                                                    f.InsertFromFileExecute();
+                                                },
+                                                [&] {
+                                                    Dialogs->Inputs = {QStringLiteral("41")};
+                                                    f.Inserts().alInsertCode();
+                                                }};
+    for (const auto& insert : insertions) {
+        const std::string before = Rows();
+        std::string atEnd = "(not finished)";
+        int turns = 0;
+        f.Editor().RunInSlices(
+            [&](int rows, bool) {
+                if (rows == 0 || ++turns < 3) return false;
+                atEnd = Rows();
+                return true;
+            },
+            [] { return 0.0; });
+        ASSERT_TRUE(f.Editor().FoldPending());
+        insert();
+        EXPECT_FALSE(f.Editor().FoldPending());
+        EXPECT_EQ(atEnd, before);
+        EXPECT_NE(Rows(), before);
+    }
 }
 
 TEST_F(FilesTest, ReadmeOpensInANewCopyOrIsReportedMissing) {

@@ -93,8 +93,7 @@ void TRefold::StartUnfold() {
 bool TRefold::Run(int rows, bool show) {
     if (!FPending) return true;
     if (rows == 0 && !show && FSweep.Pending()) {
-        // What a re-fold's slice would put back first (an unfold's slice keeps it where it can).
-        if (!FSweep.Unfolding()) FSweep.PutBack();
+        FSweep.PrepareSlice();
         return false;
     }
     const bool recording = FEd.Recording();

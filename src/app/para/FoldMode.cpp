@@ -93,7 +93,8 @@ void TRefold::StartUnfold() {
 bool TRefold::Run(int rows, bool show) {
     if (!FPending) return true;
     if (rows == 0 && !show && FSweep.Pending()) {
-        FSweep.PrepareSlice();
+        // What a re-fold's slice would put back first (an unfold's slice keeps it where it can).
+        if (!FSweep.Unfolding()) FSweep.PutBack();
         return false;
     }
     const bool recording = FEd.Recording();

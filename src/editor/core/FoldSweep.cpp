@@ -58,18 +58,11 @@ void TFoldSweep::Begin(bool unfold) {
     PutBack();
     const int home = FPending && FParagraph >= 0 ? HomeRow() : -1;
     FUnfold = unfold;
-    FMakeRoom = false;
     if (unfold) {
         const TUndoGroup group(E);
     } else {
         const auto width = std::int16_t(std::clamp(E.FDefWrapPos, int(INT16_MIN), int(INT16_MAX)));
-        // Narrower rows are more rows: room for about as many more as the widths say, made by a
-        // slice of its own rather than by whichever slice runs out of it.
-        const int n = E.RowCount();
-        const int old = n > 0 ? E.FAttrs.At(0).WrapPos : 0;
-        FRoomFor = width > 0 && old > width ? n + int(std::min<long>(n, long(n) * (old - width) / width)) : n;
-        FMakeRoom = FRoomFor > n;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < E.RowCount(); ++i)
             E.FAttrs[std::size_t(i)].WrapPos = width;
     }
     F->Loop.Reset(E.RowCount());
@@ -88,13 +81,6 @@ bool TFoldSweep::Run(int rows) {
         FNext = 0;
         FDone = 0;
         FParagraph = -1;
-    }
-    if (FMakeRoom) {
-        // The room alone: what was folded ahead stays.
-        FMakeRoom = false;
-        E.FRows.reserve(std::size_t(FRoomFor), E.FRows.bytes());
-        if (std::size_t(FRoomFor) > E.FAttrs.Capacity()) E.FAttrs.Reserve(std::size_t(FRoomFor));
-        return false;
     }
     if (!KeepsAhead(rows)) PutBack();
     const TUpdateLock lock(E, TUpdateLock::Quiet);
@@ -282,10 +268,6 @@ bool TFoldSweep::LeftAsAhead() const {
     for (int r = FFirst; r <= FLast; ++r)
         if (E.FRows[std::size_t(r)] != FAheadTexts[std::size_t(r - FFirst)]) return false;
     return true;
-}
-
-void TFoldSweep::PrepareSlice() {
-    if (!FMakeRoom && !FUnfold) PutBack();
 }
 
 void TFoldSweep::PutBack() {

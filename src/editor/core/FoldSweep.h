@@ -41,10 +41,7 @@ public:
     // The loop on, under the update lock, for whole turns until it has passed at least `rows`
     // rows; the caller repaints. True when the fold is complete.
     bool Run(int rows);
-    void Finish() {
-        while (!Run(INT_MAX)) {
-        }
-    }
+    void Finish() { Run(INT_MAX); }
     // The row the loop has reached.
     int Position() const { return FNext; }
     // The text the screen follows: byte `offset` of the paragraph that starts at row `first`,
@@ -57,10 +54,6 @@ public:
     void FoldAhead(int above, int below);
     // Puts what FoldAhead folded back as it was, caret and selection included.
     void PutBack();
-    // What the next Run would put back first, put back now (so that a caller can leave it out of
-    // the slice's time); an unfold's slice keeps it where it can, and so does the first slice of
-    // a narrowing re-fold, which makes room in the row store for the rows the loop adds.
-    void PrepareSlice();
 
 private:
     struct TRow {
@@ -88,8 +81,6 @@ private:
     std::unique_ptr<TState> F;
     bool FPending = false;
     bool FUnfold = false;
-    bool FMakeRoom = false; // the next slice makes room in the row store for FRoomFor rows
-    int FRoomFor = 0;
     int FNext = 0;
     int FDone = 0; // paragraphs that end before row FNext
     // The followed text, and what tells where its paragraph is: the rows from its start to the

@@ -108,7 +108,6 @@ public:
     }
     void Clear() { FItems.clear(); }
     void Reserve(std::size_t n) { FItems.reserve(n); }
-    std::size_t Capacity() const { return FItems.capacity(); }
 
 private:
     GapVector<TRowAttr> FItems;

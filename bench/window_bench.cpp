@@ -2,10 +2,13 @@
 // window's own handlers, its open command, its resize path and its menu commands. Opening with
 // folding at 70 columns, re-folding to 40 by resizing the window (recorded, after a typed
 // character), the fold-mode switch, the paragraph commands, the longest stall of the event loop
-// while the window is resized and while the fold mode is switched, the character conversions, and the memory
-// of the window, of a whole-document conversion and of the formatter.
+// while the window is resized, while the fold mode is switched and while the options dialog
+// changes the fold width, the character conversions, and the memory of the window, of a
+// whole-document conversion and of the formatter.
 #include <app/paraui/EditCommands.h>
 #include <app/window/FormMain.h>
+#include <options/PagesDlgOption.h>
+#include <options/SsEdit.h>
 
 #include "BenchWindow.h"
 #include "FreshProcess.h"
@@ -15,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -228,6 +232,13 @@ bool FoldSettled(TWindow& win) {
     return !win.Form->Editor().FoldPending();
 }
 
+// The caret and the view on the document's last row.
+void ViewAtEnd(TWindow& win) {
+    TREDaruCore& ed = win.Form->Core();
+    ed.SetCaretPos({0, ed.RowCount() - 1});
+    win.Form->Editor().SetTopRow(ed.RowCount() - ed.VisibleRowCount());
+}
+
 // The window resized four times with the sample open, each resize from the event loop as the
 // window system delivers it; the caret and the view at the start of the document, or at its end
 // (where the screen is folded ahead of the re-fold on every slice).
@@ -239,11 +250,7 @@ void BM_WindowResizeEventGap(benchmark::State& state, bool atEnd) {
         cpu.Pause();
         win.reset();
         win = OpenSample();
-        if (atEnd) {
-            TREDaruCore& ed = win->Form->Core();
-            ed.SetCaretPos({0, ed.RowCount() - 1});
-            win->Form->Editor().SetTopRow(ed.RowCount() - ed.VisibleRowCount());
-        }
+        if (atEnd) ViewAtEnd(*win);
         std::vector<std::function<void()>> steps;
         for (const int width : {Widths().At40, Widths().At70, Widths().At55, Widths().At70})
             steps.push_back([&win, width] { win->Form->resize(width, win->Form->height()); });
@@ -265,8 +272,9 @@ BENCHMARK_CAPTURE(BM_WindowResizeEventGap, AtEnd, true)
     ->Iterations(1);
 
 // Fold modes switched from the menu with the sample open, each once the one before has settled:
-// a fixed number of columns, the window edge, none and the window edge again; or the first two only.
-void BM_WindowFoldModeEventGap(benchmark::State& state, std::vector<const char*> actions) {
+// a fixed number of columns, the window edge, none and the window edge again; or the first two
+// only; the view at the document's start or at its end.
+void BM_WindowFoldModeEventGap(benchmark::State& state, std::vector<const char*> actions, bool atEnd) {
     std::unique_ptr<TWindow> win;
     double longest = 0;
     kolm::bench::TProcessCpu cpu(state);
@@ -274,6 +282,7 @@ void BM_WindowFoldModeEventGap(benchmark::State& state, std::vector<const char*>
         cpu.Pause();
         win.reset();
         win = OpenSample();
+        if (atEnd) ViewAtEnd(*win);
         std::vector<std::function<void()>> steps;
         for (const char* action : actions)
             steps.push_back([&win, action] { win->Form->Actions().Action(action)->trigger(); });
@@ -285,14 +294,63 @@ void BM_WindowFoldModeEventGap(benchmark::State& state, std::vector<const char*>
     Report(state, *win);
     state.counters["longest_gap_ms"] = longest;
 }
-BENCHMARK_CAPTURE(BM_WindowFoldModeEventGap, AllModes,
-                  std::vector<const char*>{"EditoFoldNum1", "EditFoldWindow1", "EditDontFold1",
-                                           "EditFoldWindow1"})
+const std::vector<const char*> kAllModes{"EditoFoldNum1", "EditFoldWindow1", "EditDontFold1",
+                                         "EditFoldWindow1"};
+BENCHMARK_CAPTURE(BM_WindowFoldModeEventGap, AllModes, kAllModes, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowFoldModeEventGap, AllModesAtEnd, kAllModes, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_WindowFoldModeEventGap, FixedAndEdge,
-                  std::vector<const char*>{"EditoFoldNum1", "EditFoldWindow1"})
+                  std::vector<const char*>{"EditoFoldNum1", "EditFoldWindow1"}, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The options dialog's fixed fold width changed with the sample open, folding at 70 fixed
+// columns: OK with 40, 55 and 70, each once the one before has settled, the dialog opened in a
+// step of its own; the view at the document's start or at its end.
+void BM_WindowFoldWidthEventGap(benchmark::State& state, bool atEnd) {
+    std::unique_ptr<TWindow> win;
+    std::unique_ptr<options::TPagesDlgOption> dialog;
+    double longest = 0;
+    kolm::bench::TProcessCpu cpu(state);
+    for (auto _ : state) {
+        cpu.Pause();
+        win.reset();
+        win = OpenSample();
+        win->Trigger("EditoFoldNum1");
+        win->Form->Editor().FinishFold();
+        if (atEnd) ViewAtEnd(*win);
+        std::vector<std::function<void()>> steps;
+        for (const int width : {40, 55, 70}) {
+            steps.push_back([&] {
+                dialog = win->Form->CreateOptionsDialog(options::TOptionsPage::Basic);
+                dialog->show();
+            });
+            steps.push_back([&dialog, width] {
+                dialog->edWrapPos->setText(QString::number(width));
+                dialog->OKBtnClick();
+                dialog.reset();
+            });
+        }
+        cpu.Resume();
+        longest = std::max(longest, LongestEventGap(
+                                        steps, [&] { return FoldSettled(*win); }, true));
+        if (win->Form->Editor().DefWrapPos() != 70) state.SkipWithError("the fold width did not change");
+    }
+    cpu.Report();
+    Report(state, *win);
+    state.counters["longest_gap_ms"] = longest;
+}
+BENCHMARK_CAPTURE(BM_WindowFoldWidthEventGap, AtStart, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_WindowFoldWidthEventGap, AtEnd, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

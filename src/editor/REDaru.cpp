@@ -78,6 +78,9 @@ TREDaru::TREDaru(QWidget* parent) : QWidget(parent), FDepSet(0x10000, false) {
     FAutoScroll->setInterval(40);
     connect(FAutoScroll, &QTimer::timeout, this, [this] { AutoScrollStep(); });
     FSliceTimer = new QTimer(this);
+    // Started again at the end of each slice, so that timers that fell due during one run before
+    // the next (a repeating timer would be due again before them).
+    FSliceTimer->setSingleShot(true);
     FSliceTimer->setInterval(0);
     connect(FSliceTimer, &QTimer::timeout, this, [this] { RunSlice(); });
 

@@ -27,19 +27,24 @@ void TREDaru::RunInSlices(std::function<bool(int, bool)> run, std::function<doub
     FSliceProgress = std::move(progress);
     ++FSliceWork;
     if (FFinishing) return;
-    // The first slice at once: the rows on the screen show the new fold with this event, and a
-    // small document is done.
     FSliceTimer->start();
-    RunSlice();
+    // At once, with this event: a small document is done; on a large one the rows on the screen
+    // show the new fold, and the rest follows from the event loop.
+    if (FCore.RowCount() <= FSliceRows) {
+        RunSlice();
+    } else {
+        const std::function<bool(int, bool)> screen = FSliceRun;
+        screen(0, true);
+    }
 }
 
 void TREDaru::RunSlice() {
     if (!FSliceRun || FFinishing) return;
     const unsigned work = FSliceWork;
     const std::function<bool(int, bool)> run = FSliceRun;
-    // The screen's part (putting back what it showed, then one more turn of the work and the
-    // screen's rows again) is not timed: far from where the work is, it can cost as much as a
-    // slice, and counting it would leave the slices hardly any rows.
+    // The screen's part (putting back what it showed, then after the slice's rows the screen's
+    // rows again) is not timed: far from where the work is, it can cost as much as a slice, and
+    // counting it would leave the slices hardly any rows.
     bool done = run(0, false);
     QElapsedTimer clock;
     clock.start();
@@ -48,12 +53,15 @@ void TREDaru::RunSlice() {
         // A slice that ran its rows tells how many fit into the time of one.
         const qint64 ns = std::max<qint64>(clock.nsecsElapsed(), 1);
         FSliceRows = int(std::clamp<qint64>(qint64(FSliceRows) * kSliceNs / ns, 64, 1 << 20));
-        done = run(1, true);
+        done = run(0, true);
     }
-    if (done && work == FSliceWork) {
+    if (work != FSliceWork) return;
+    if (done) {
         FSliceRun = nullptr;
         FSliceProgress = nullptr;
         FSliceTimer->stop();
+    } else {
+        FSliceTimer->start();
     }
 }
 

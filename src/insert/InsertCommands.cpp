@@ -115,6 +115,7 @@ void TInsertCommands::alInsertCode() {
         if (c.unicode() > 0x7F) return;
     const std::string bytes = CharCodeBytes(answer->toStdString());
     if (bytes.empty()) return;
+    FEditor.FinishFold(); // a resize while the question was open may have started a re-fold
     FEditor.Core().InsertText(bytes);
 }
 

@@ -52,15 +52,13 @@ int ClampTopRow(const TREDaruCore& ed, int top) {
 void DontFold(TREDaruCore& ed, IParaUi& ui) {
     app::TBusyGuard busy(ui);
     TUpdateLock lock(ed);
-    ed.SetOptions(ed.Options() & ~aoAutoFormat);
-    const int p = ParagraphIndexOfRow(ed, ed.ClampPos(ed.CaretPos()).Y);
+    TRefold unfold(ed);
+    unfold.StartUnfold();
     {
         TNoScrollBars noBars(ui);
-        ed.UnfoldAll();
+        unfold.FSweep.Finish();
     }
-    const int row = std::min(p, ed.RowCount() - 1);
-    ed.SetCaretPos(ed.TextPosToCaretPos({0, row}));
-    ed.SetTopRow(ClampTopRow(ed, row));
+    unfold.Run(0);
     ui.SetScrollBars(TScrollBars::Both);
 }
 
@@ -79,16 +77,30 @@ void TRefold::Start(int wrapPos, bool record) {
     FPending = true;
 }
 
+void TRefold::StartUnfold() {
+    // The caret goes to the start of its paragraph, which comes to the top of the view.
+    FAt = CaretParagraphPos(FEd);
+    FAt.Offset = 0;
+    FScreenLine = 0;
+    FRecord = FEd.Recording();
+    FShownTop = -1;
+    FEd.SetOptions(FEd.Options() & ~aoAutoFormat);
+    FSweep.StartUnfold();
+    FSweep.Follow(FAt.FirstRow, FAt.Paragraph, 0);
+    FPending = true;
+}
+
 bool TRefold::Run(int rows, bool show) {
     if (!FPending) return true;
-    if (rows == 0 && FSweep.Pending()) {
-        FSweep.PutBack();
+    if (rows == 0 && !show && FSweep.Pending()) {
+        // What a re-fold's slice would put back first (an unfold's slice keeps it where it can).
+        if (!FSweep.Unfolding()) FSweep.PutBack();
         return false;
     }
     const bool recording = FEd.Recording();
     FEd.SetRecording(FRecord);
     TOnExit restore([&] { FEd.SetRecording(recording); });
-    if (!FSweep.Run(rows)) {
+    if (rows > 0 ? !FSweep.Run(rows) : FSweep.Pending()) {
         if (!show) return false;
         FSweep.FoldAhead(FScreenLine, FEd.VisibleRowCount() - FScreenLine);
         FEd.SetTopRow(ClampTopRow(FEd, FEd.CaretPos().Y - FScreenLine));
@@ -105,6 +117,15 @@ bool TRefold::Run(int rows, bool show) {
         return false;
     }
     FPending = false;
+    if (FSweep.Unfolding()) {
+        // An unfold is an edit like any other: the document stays modified.
+        const int row = std::min(FAt.Paragraph, FEd.RowCount() - 1);
+        FEd.SetCaretPos(FEd.TextPosToCaretPos({0, row}));
+        FEd.SetTopRow(ClampTopRow(FEd, row));
+        FEd.UpdateScrollBars();
+        FEd.RepaintAll();
+        return true;
+    }
     // The caret stays on its character, so a selection is no further from it than before (a
     // window resize refolds too, and must not take the selection away).
     const TPoint caret = CaretOfParagraphPos(FEd, FAt);

@@ -12,8 +12,9 @@
 
 namespace kolm::para {
 
-// Fold mode 0: aoAutoFormat off, every folded paragraph joined into one row, the caret to the
-// start of its paragraph, which comes to the top of the view; both scroll bars.
+// Fold mode 0: aoAutoFormat off, every folded paragraph joined into one row (UnfoldAll), the caret
+// to the start of its paragraph, which comes to the top of the view; both scroll bars. It is
+// TRefold's unfold run to its end at once.
 void DontFold(TREDaruCore& ed, IParaUi& ui);
 
 // Fold modes 1 and 2: BeginFoldAt, then RefoldAt(wrapPos). For mode 1 the window computes
@@ -39,11 +40,11 @@ struct TParagraphPos {
     int FirstRow = 0; // where the paragraph started when the position was taken
 };
 
-// RefoldAt in slices, for a window that keeps answering while a large document re-folds. Between
-// the slices the rows on the screen show the new fold, with the caret on its character and on its
-// line of the view; the rest of the document follows. After the last slice the document, its undo
-// records, the caret and the view are those RefoldAt leaves. Nothing else may change the document
-// between the slices (see TFoldSweep).
+// RefoldAt (or DontFold) in slices, for a window that keeps answering while a large document
+// re-folds. Between the slices the rows on the screen show the new fold, with the caret on its
+// character and on its line of the view; the rest of the document follows. After the last slice
+// the document, its undo records, the caret and the view are those RefoldAt (DontFold, but for its
+// scroll bars) leaves. Nothing else may change the document between the slices (see TFoldSweep).
 class TRefold {
 public:
     explicit TRefold(TREDaruCore& ed) : FEd(ed), FSweep(ed) {}
@@ -51,16 +52,21 @@ public:
     // is taken over: its loop starts again at the new width, and the caret's place, its line in the
     // view and whether the document counts as modified stay those the first one found.
     void Start(int wrapPos, bool record);
+    // DontFold's unfold from its first slice on: aoAutoFormat off, recorded as the editor records.
+    void StartUnfold();
     bool Pending() const { return FPending; }
+    bool Unfolding() const { return FPending && FSweep.Unfolding(); }
     // A slice of at least `rows` rows, after which with show the screen's rows are folded ahead
-    // and the view is on the caret's line; true when the re-fold is complete. With no rows, while
-    // rows are left, it only puts back the rows folded ahead.
+    // and the view is on the caret's line; true when the re-fold is complete. With no rows it runs
+    // no turn of the loop: with show only the screen, without it only the putting back of the
+    // rows folded ahead that the next slice would do first (or the end, once the loop is done).
     bool Run(int rows, bool show = true);
     // How far the re-fold is, from 0 to 1.
     double Progress() const;
 
 private:
     friend void RefoldAt(TREDaruCore& ed, IParaUi& ui, int wrapPos);
+    friend void DontFold(TREDaruCore& ed, IParaUi& ui);
     TREDaruCore& FEd;
     TFoldSweep FSweep;
     bool FPending = false;

@@ -219,13 +219,18 @@ void TEditCommands::EditDontFold1() {
     Guarded([&] {
         FFoldMode = 0;
         emit FoldModeChanged(0);
-        para::DontFold(Core(), FUi);
-        FEditor.RepaintAll();
+        FUi.SetScrollBars(para::TScrollBars::Both);
+        FRefold.StartUnfold();
+        RunRefold([this] { FEditor.RepaintAll(); });
     });
 }
 
 void TEditCommands::StartRefold(int wrapPos, bool record, std::function<void()> done) {
     FRefold.Start(wrapPos, record);
+    RunRefold(std::move(done));
+}
+
+void TEditCommands::RunRefold(std::function<void()> done) {
     FRefoldDone.push_back(std::move(done));
     FEditor.RunInSlices(
         [this](int rows, bool show) {

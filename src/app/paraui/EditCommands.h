@@ -54,6 +54,8 @@ public:
     // The resize rule's re-fold at wrapPos in slices of the event loop (para::TRefold, recorded or
     // not); done runs once it is complete. A re-fold under way is taken over, and its done runs too.
     void StartRefold(int wrapPos, bool record, std::function<void()> done);
+    // Whether the work in slices is fold mode 0's unfold, an edit that shows as one as it goes.
+    bool Unfolding() const { return FRefold.Unfolding(); }
 
     // The window's OnChange handler calls this: the caret is the last edit position.
     void NoteChange() { FLastEditPos = FEditor.Core().CaretPos(); }
@@ -119,6 +121,8 @@ private:
     template <class F> void Guarded(F&& work);
     template <class F> void Reported(F&& work);
     void Refold(int mode);
+    // FRefold, started, run in slices of the event loop; done runs once it is complete.
+    void RunRefold(std::function<void()> done);
 
     TREDaru& FEditor;
     TParaUiQt FUi;

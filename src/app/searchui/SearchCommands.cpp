@@ -70,18 +70,23 @@ void TSearchCommands::SearchReplace1() {
 }
 
 // ---- Dialog buttons ----
+// The dialogs' buttons are no actions of the window: each finishes a re-fold under way itself,
+// as every command on the whole document does.
 
 void TSearchCommands::FindDialog1Find() {
+    FEditor.FinishFold();
     if (const auto text = DocumentText(FFindDialog->FindText(), false))
         FFindReplace.Find(*text, FFindDialog->Options());
 }
 
 void TSearchCommands::ReplaceDialog1Find() {
+    FEditor.FinishFold();
     if (const auto text = DocumentText(FReplaceDialog->FindText(), false))
         FFindReplace.Find(*text, FReplaceDialog->Options());
 }
 
 void TSearchCommands::ReplaceDialog1Replace() {
+    FEditor.FinishFold();
     const auto find = DocumentText(FReplaceDialog->FindText(), false);
     if (!find) return;
     const auto replacement = DocumentText(FReplaceDialog->ReplaceText(), true);
@@ -90,6 +95,7 @@ void TSearchCommands::ReplaceDialog1Replace() {
 }
 
 void TSearchCommands::ReplaceDialog1ReplaceAll() {
+    FEditor.FinishFold();
     const auto find = DocumentText(FReplaceDialog->FindText(), false);
     if (!find) return;
     const auto replacement = DocumentText(FReplaceDialog->ReplaceText(), true);

@@ -65,6 +65,7 @@ void TCountCommands::TargetCount() {
 
 void TCountCommands::CountTarget() {
     if (!FForm) return;
+    FEditor.FinishFold(); // the count window's button is no action of the window
     const QString typed = FForm->edTarget->text();
     const auto target = FSearch.DocumentText(typed, false);
     if (!target) return;

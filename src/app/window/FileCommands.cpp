@@ -346,6 +346,7 @@ void TFormMain::InsertFromFileExecute() {
     const auto chosen = FDialogs->OpenFileName(this, request);
     if (!chosen)
         return;
+    FEditor->FinishFold(); // a resize while the file dialog was open may have started a re-fold
     try {
         TBusyCursor busy;
         TUpdateLock lock(Core());

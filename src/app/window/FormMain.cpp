@@ -158,8 +158,8 @@ void TFormMain::ConnectEditor() {
         FCmds->NoteChange();
         FRecovery->NoteChange();
         // A re-fold in slices shows on the screen as it goes, and it is no edit: the panel is left
-        // as the resize rule sets it when the re-fold is done.
-        if (!FEditor->FoldPending()) SetModifiedPanel(true);
+        // as the resize rule sets it when the re-fold is done. An unfold is an edit.
+        if (!FEditor->FoldPending() || FCmds->Unfolding()) SetModifiedPanel(true);
         SetJumpEnabled(true);
         CommandActivate();
     };

@@ -973,29 +973,37 @@ void TREDaruCore::RefoldAll() {
 void TREDaruCore::UnfoldAll() {
     const TUpdateLock lock(*this);
     const TUndoGroup group(*this);
+    FoldEngine(*this, *this, FFold).JoinFrom(0, INT_MAX);
+}
+
+int FoldEngine::JoinFrom(int p, int rows) {
     std::string joined;
     auto endsParagraph = [this](int r) {
-        const std::string_view s = FRows[std::size_t(r)];
+        const std::string_view s = E.Rows(r);
         return !s.empty() && (s.back() == CR || s.back() == LF);
     };
-    for (int p = 0; p < RowCount(); ++p) {
+    long passed = 0;
+    for (; p < E.RowCount(); ++p) {
+        if (passed >= rows) return p;
         int q = p;
-        while (q + 1 < RowCount() && !endsParagraph(q))
+        while (q + 1 < E.RowCount() && !endsParagraph(q))
             ++q;
+        passed += q - p + 1;
         if (q == p) continue;
         joined.clear();
         for (int r = p; r <= q; ++r)
-            joined += FRows[std::size_t(r)];
-        int lenSoFar = int(FRows[std::size_t(p)].size());
-        PutRow(p, joined, false);
+            joined += E.Rows(r);
+        int lenSoFar = int(E.Rows(p).size());
+        E.PutRow(p, joined, false);
         for (int r = p + 1; r <= q; ++r) {
-            const int k = int(FRows[std::size_t(p) + 1].size());
-            JoinAttrs(*this, FAttrs[std::size_t(p)], FAttrs[std::size_t(p) + 1], p, lenSoFar, k);
-            RemoveRow(p + 1);
+            const int k = int(E.Rows(p + 1).size());
+            JoinAttrs(E, E.RowAttr(p), E.RowAttr(p + 1), p, lenSoFar, k);
+            E.RemoveRow(p + 1);
             lenSoFar += k;
         }
-        MarkDirtyFrom(p);
+        E.MarkDirtyFrom(p);
     }
+    return p;
 }
 
 } // namespace kolm

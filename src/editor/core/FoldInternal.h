@@ -98,6 +98,10 @@ public:
     // One turn of that loop at row i: the walk from i, then a jump over the rows up to a stable
     // paragraph end. Returns the last row index the turn covered.
     int Sweep(Tracker& tr, int i);
+    // The unfold loop (every paragraph joined into one row) from row p, a paragraph start, for
+    // whole paragraphs until it has passed at least `rows` rows. Returns the row it goes on at;
+    // RowCount() or more when done.
+    int JoinFrom(int p, int rows);
 
     // Whether character tests use the rule tables (fast) or a character-aware search (literal).
     bool UseTables = true;

@@ -1,8 +1,9 @@
-// The whole-document re-fold in slices, and the paragraphs on the screen folded ahead of it.
+// The whole-document re-fold (or unfold) in slices, and the paragraphs on the screen done ahead of it.
 #include "FoldSweep.h"
 
 #include "FoldInternal.h"
 #include "Scoped.h"
+#include "UndoGroup.h"
 #include "UpdateLock.h"
 
 #include <algorithm>
@@ -46,11 +47,24 @@ TFoldSweep::TFoldSweep(TREDaruCore& ed) : E(ed), F(std::make_unique<TState>()) {
 TFoldSweep::~TFoldSweep() = default;
 
 void TFoldSweep::Start() {
+    Begin(false);
+}
+
+void TFoldSweep::StartUnfold() {
+    Begin(true);
+}
+
+void TFoldSweep::Begin(bool unfold) {
     PutBack();
     const int home = FPending && FParagraph >= 0 ? HomeRow() : -1;
-    const auto width = std::int16_t(std::clamp(E.DefWrapPos(), int(INT16_MIN), int(INT16_MAX)));
-    for (int i = 0; i < E.RowCount(); ++i)
-        E.RowAttr(i).WrapPos = width;
+    FUnfold = unfold;
+    if (unfold) {
+        const TUndoGroup group(E);
+    } else {
+        const auto width = std::int16_t(std::clamp(E.DefWrapPos(), int(INT16_MIN), int(INT16_MAX)));
+        for (int i = 0; i < E.RowCount(); ++i)
+            E.RowAttr(i).WrapPos = width;
+    }
     F->Loop.Reset(E.RowCount());
     FNext = 0;
     FDone = 0;
@@ -68,15 +82,60 @@ bool TFoldSweep::Run(int rows) {
         FDone = 0;
         FParagraph = -1;
     }
-    PutBack();
+    if (!KeepsAhead(rows)) PutBack();
     const TUpdateLock lock(E, TUpdateLock::Quiet);
+    TState& s = *F;
     const int from = FNext;
-    FNext = FoldEngine(E, E.ViewState(), E.FoldSettings()).FoldFrom(F->Loop, FNext, rows);
+    const int before = E.RowCount();
+    const auto swapLongest = [&] {
+        const int longest = E.MaxRowLength();
+        E.SetMaxRowLength(s.MaxRowLength);
+        s.MaxRowLength = longest;
+    };
+    // Rows joined ahead and left in place: the loop works before them with its own caret and
+    // longest row, and the rows it removes move them.
+    if (FAhead) {
+        std::swap(E.ViewState().FCaret, s.Caret);
+        swapLongest();
+    }
+    if (FUnfold) {
+        // Inside UnfoldAll's group, as its loop is (without opening another).
+        const TUndoGroup group(E, TUndoGroup::Rejoin);
+        FNext = FoldEngine(E, E.ViewState(), E.FoldSettings()).JoinFrom(FNext, rows);
+    } else {
+        FNext = FoldEngine(E, E.ViewState(), E.FoldSettings()).FoldFrom(F->Loop, FNext, rows);
+    }
     for (int r = from; r < std::min(FNext, E.RowCount()); ++r)
         FDone += E.EndsWithCR(r);
     E.MarkDirtyFrom(0);
+    if (FAhead) {
+        const int delta = E.RowCount() - before;
+        TPoint& caret = E.ViewState().FCaret;
+        std::swap(caret, s.Caret);
+        swapLongest();
+        E.SetMaxRowLength(std::max(E.MaxRowLength(), s.MaxRowLength));
+        s.DirtyFrom = E.DirtyFrom();
+        if (caret.Y >= FFirst) caret.Y += delta;
+        s.AheadCaret = caret;
+        s.RowCount += delta;
+        FFirst += delta;
+        FLast += delta;
+    }
     if (FNext >= E.RowCount()) FPending = false;
     return !FPending;
+}
+
+bool TFoldSweep::KeepsAhead(int rows) const {
+    // Only the unfold's turns are known to end where they say: each joins the rows of one
+    // paragraph. A walk of the re-fold can go on through paragraph ends.
+    const TState& s = *F;
+    if (!FAhead || !FUnfold || E.OnLineInsert || E.OnLineDelete)
+        return false; // handlers told of rows by index
+    if (E.SelArea().HasSel() || E.SelArea().HasRowSel() || s.Sel.HasSel() || s.Sel.HasRowSel()) return false;
+    if (!E.BlkAttr().Empty() || !s.Blk.Empty()) return false;
+    // The turns join paragraphs that start before the slice's last row, and the rows joined
+    // ahead start a paragraph.
+    return rows < FFirst - FNext;
 }
 
 int TFoldSweep::FoldQuietly(int first, int last, std::size_t savedAt) {
@@ -89,6 +148,10 @@ int TFoldSweep::FoldQuietly(int first, int last, std::size_t savedAt) {
     FSaved.insert(FSaved.begin() + std::ptrdiff_t(savedAt), std::make_move_iterator(rows.begin()),
                   std::make_move_iterator(rows.end()));
     const int before = E.RowCount();
+    if (FUnfold) {
+        FoldEngine(E, E.ViewState(), E.FoldSettings()).JoinFrom(first, last - first + 1);
+        return last + E.RowCount() - before;
+    }
     // A walk from each paragraph start, which ends at the paragraph's end: what the document loop
     // does there, short of the steps that would find nothing left to change.
     FoldEngine engine(E, E.ViewState(), E.FoldSettings());
@@ -143,7 +206,11 @@ TPoint TFoldSweep::CaretAt(int first) const {
 }
 
 void TFoldSweep::FoldAhead(int above, int below) {
+    // What the screen shows stays while the loop has not reached it.
+    if (FAhead && above == FAbove && below == FBelow && FFirst > FNext && LeftAsAhead()) return;
     PutBack();
+    FAbove = above;
+    FBelow = below;
     if (!FPending || FParagraph < 0) return;
     const int n = E.RowCount();
     // The first paragraph the loop has not reached.
@@ -204,8 +271,7 @@ bool TFoldSweep::LeftAsAhead() const {
         return a.AnchorPos == b.AnchorPos && a.ActivePos == b.ActivePos && a.RowAnchor == b.RowAnchor &&
                a.RowActive == b.RowActive;
     };
-    if (E.RowCount() != s.RowCount || E.CaretPos() != s.AheadCaret || !sameSel(E.SelArea(), s.AheadSel))
-        return false;
+    if (E.RowCount() != s.RowCount || E.CaretPos() != s.AheadCaret || !sameSel(E.SelArea(), s.AheadSel)) return false;
     for (int r = FFirst; r <= FLast; ++r)
         if (E.Rows(r) != FAheadTexts[std::size_t(r - FFirst)]) return false;
     return true;

@@ -1,5 +1,6 @@
-// The whole-document re-fold run a slice at a time, so that a window can keep answering while a
-// large document re-folds, with the paragraphs on the screen folded ahead between the slices.
+// The whole-document re-fold, or the unfold that joins every paragraph into one row, run a slice
+// at a time, so that a window can keep answering while a large document changes, with the
+// paragraphs on the screen done ahead between the slices.
 #pragma once
 
 #include "REDaruCore.h"
@@ -10,15 +11,18 @@
 
 namespace kolm {
 
-// The slices are the turns of RefoldAll's own loop, in its order, with what the loop remembers of
-// the rows kept between them: run to the end, they leave exactly the rows, records, undo records,
-// caret and selection that RefoldAll leaves, events included. Between the slices FoldAhead folds
-// the paragraphs around the caret at once, quietly (no events, no undo), for the screen; the next
-// slice first puts them back as they were, so that the loop meets the document as RefoldAll would.
+// The slices are the turns of RefoldAll's own loop (or UnfoldAll's), in its order, with what the
+// loop remembers of the rows kept between them: run to the end, they leave exactly the rows,
+// records, undo records, caret and selection that RefoldAll (UnfoldAll) leaves, events included.
+// Between the slices FoldAhead does the same to the paragraphs around the caret at once, quietly
+// (no events, no undo), for the screen; the next slice first puts them back as they were, so that
+// the loop meets the document as the whole-document call would. The unfold's slices, which join
+// one paragraph after another, leave the rows joined ahead in place while they work before them
+// (unless something is selected or marked, or a handler is told of rows by their index).
 // Nothing else may change the document while a sweep is pending: finish it first. An edit made
 // all the same where typing makes it (on the rows folded ahead, or moving the caret, the selection
 // or the number of rows) is noticed and kept, and the loop starts again from the first row: the
-// result is a complete fold, but no longer RefoldAll's undo records.
+// result is a complete fold, but no longer the whole-document call's undo records.
 class TFoldSweep {
 public:
     explicit TFoldSweep(TREDaruCore& ed);
@@ -29,6 +33,10 @@ public:
     // RefoldAll's start: every row's width to DefWrapPos, the loop at the first row. A sweep
     // under way starts again (with what was folded ahead put back first).
     void Start();
+    // UnfoldAll's start: its undo group opened, the loop at the first row. The slices record into
+    // that group, as UnfoldAll does.
+    void StartUnfold();
+    bool Unfolding() const { return FUnfold; }
     bool Pending() const { return FPending; }
     // The loop on, under the update lock, for whole turns until it has passed at least `rows`
     // rows; the caller repaints. True when the fold is complete.
@@ -41,7 +49,8 @@ public:
     void Follow(int first, int paragraph, std::size_t offset);
     // Folds ahead the paragraphs the loop has not reached that hold the followed text's row once
     // folded and `above` rows above it and `below` rows from it on; the caret goes to that text.
-    // Whatever was folded ahead before is put back first.
+    // What was folded ahead for the same screen stays while the loop has not reached it; anything
+    // else folded ahead is put back first.
     void FoldAhead(int above, int below);
     // Puts what FoldAhead folded back as it was, caret and selection included.
     void PutBack();
@@ -52,9 +61,15 @@ private:
         TRowAttr Attr;
         std::unique_ptr<TColAttrList> Cols;
     };
-    // Folds, quietly, the rows from `first` (a paragraph start) to the end of the paragraph whose
+    void Begin(bool unfold);
+    // Folds (or joins), quietly, the rows from `first` (a paragraph start) to the end of the paragraph whose
     // last row is `last`, after keeping them in FSaved; returns that paragraph's last row now.
     int FoldQuietly(int first, int last, std::size_t savedAt);
+    // Whether a slice of `rows` rows can run with the rows joined ahead left in place: an unfold,
+    // no handler told of rows by their index, nothing selected or marked, and the slice ending
+    // before them. Moving the row store's gap between the loop and the screen on every slice
+    // would cost as much as the slice on a large document.
+    bool KeepsAhead(int rows) const;
     // Whether the document is as FoldAhead left it.
     bool LeftAsAhead() const;
     // Where the followed paragraph starts in the loop's document, and the place of the text in it.
@@ -65,6 +80,7 @@ private:
     struct TState;
     std::unique_ptr<TState> F;
     bool FPending = false;
+    bool FUnfold = false;
     int FNext = 0;
     int FDone = 0; // paragraphs that end before row FNext
     // The followed text, and what tells where its paragraph is: the rows from its start to the
@@ -76,6 +92,8 @@ private:
     std::vector<std::string> FHomeRows;
     // What FoldAhead changed: the rows [FFirst, FLast] now, the rows they were, and the view state.
     bool FAhead = false;
+    int FAbove = 0;
+    int FBelow = 0;
     int FFirst = 0;
     int FLast = -1;
     std::vector<TRow> FSaved;

@@ -107,6 +107,8 @@ public:
         if (FUndoGroupDepth++ == 0) ++FUndoGroup;
     }
     void CloseUndoGroup() { --FUndoGroupDepth; }
+    // Joins the last group opened again, for work that goes on in it a slice at a time.
+    void RejoinUndoGroup() { ++FUndoGroupDepth; }
     // Group numbers start again after a load, with the undo buffer cleared.
     void ResetUndoGroups() { FUndoGroup = 0; }
     int UndoMax() const { return FUndo.UndoMax(); }

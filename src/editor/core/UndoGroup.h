@@ -14,6 +14,9 @@ public:
     explicit TUndoGroup(TRowStore& rows, bool open = true) : FRows(open ? &rows : nullptr) {
         if (FRows) FRows->OpenUndoGroup();
     }
+    // The last group opened again, as if it had stayed open (a sliced unfold's later slices).
+    enum TRejoin { Rejoin };
+    TUndoGroup(TRowStore& rows, TRejoin) : FRows(&rows) { FRows->RejoinUndoGroup(); }
     ~TUndoGroup() {
         if (FRows) FRows->CloseUndoGroup();
     }

@@ -182,6 +182,41 @@ TEST_F(SearchCommands, ReplaceAllReportsTheCountAndRunsBusy) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// The dialogs' buttons are no actions of the window: each finishes a re-fold under way in slices
+// before it reads or changes the document.
+TEST_F(SearchCommands, DialogButtonsFinishASlicedRefoldFirst) {
+    cmds->SearchFind1();
+    cmds->SearchReplace1();
+    const std::pair<const char*, QPushButton*> buttons[] = {{"find", Find().btnFindNext},
+                                                            {"replace dialog find", Replace().btnFindNext},
+                                                            {"replace", Replace().btnReplace},
+                                                            {"replace all", Replace().btnReplaceAll}};
+    for (const auto& [name, button] : buttons) {
+        Rows("aaa\r|");
+        NoSelection();
+        Find().edFind->setText(QStringLiteral("a"));
+        Replace().edFind->setText(QStringLiteral("a"));
+        Replace().edReplace->setText(QStringLiteral("b"));
+        const std::string before = core().Text();
+        int turns = 0;
+        std::string atEnd = "(not finished)";
+        bool selectedAtEnd = true;
+        ed->RunInSlices(
+            [&](int rows, bool) {
+                if (rows == 0 || ++turns < 3) return false;
+                atEnd = core().Text();
+                selectedAtEnd = core().SelArea().HasSel();
+                return true;
+            },
+            [] { return 0.0; });
+        ASSERT_TRUE(ed->FoldPending()) << name;
+        button->click();
+        EXPECT_FALSE(ed->FoldPending()) << name;
+        EXPECT_EQ(atEnd, before) << name;
+        EXPECT_FALSE(selectedAtEnd) << name;
+    }
+}
+
 TEST_F(SearchCommands, DialogsArePrefilledFromTheSelection) {
     Rows(Sjis("前日本語後\r|次の行"));
     Select({2, 0}, {8, 0});

@@ -181,4 +181,28 @@ TEST_F(CountWindowTest, TheMainWindowsShortcutsDoNotActInTheOccurrenceWindow) {
     EXPECT_EQ(Copies->Started.size(), 1);
 }
 
+// The count window's button is no action of the main window: it finishes a re-fold under way in
+// slices before it counts (and selects the last occurrence).
+TEST_F(CountWindowTest, CountingFinishesASlicedRefoldFirst) {
+    Make();
+    Text("abc abc\r\n");
+    Trigger("TargetCount");
+    CountForm()->edTarget->setText(QStringLiteral("abc"));
+    bool selectedAtEnd = true;
+    int turns = 0;
+    Form->Editor().RunInSlices(
+        [&](int rows, bool) {
+            if (rows == 0 || ++turns < 3) return false;
+            selectedAtEnd = Form->Core().SelArea().HasSel();
+            return true;
+        },
+        [] { return 0.0; });
+    ASSERT_TRUE(Form->Editor().FoldPending());
+    CountForm()->btnCount->click();
+    EXPECT_FALSE(Form->Editor().FoldPending());
+    EXPECT_FALSE(selectedAtEnd);
+    EXPECT_EQ(Dialogs->Messages.back(), QStringLiteral("\"abc\" の出現回数は 2 回です。"));
+    FreeClosedWindows();
+}
+
 } // namespace

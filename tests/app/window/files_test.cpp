@@ -3,11 +3,13 @@
 #include "WindowFixture.h"
 
 #include <app/window/SaveFailure.h>
+#include <insert/InsertCommands.h>
 #include <platform/IniText.h>
 
 #include <DocFixture.h>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -431,6 +433,39 @@ TEST_F(FilesTest, InsertFromFileInsertsAtTheCaretAndAFailureIsReported) {
     EXPECT_EQ(Rows(), std::string("one\r|two\r|three\r|four\r|fivea") + Sjis("挿入") + "b\r|");
 }
 
+// An insertion after a dialog (the file to insert, the character code) finishes a re-fold that a
+// resize started while the dialog was open before it inserts.
+TEST_F(FilesTest, InsertionsAfterADialogFinishASlicedRefoldFirst) {
+    const QString part = MakeFile("part.txt", "xy");
+    const QString a = MakeFile("a.txt", "ab\r\n");
+    TFormMain& f = Make({a});
+    const std::function<void()> insertions[] = {[&] {
+                                                    Dialogs->OpenNames = {part};
+                                                    f.InsertFromFileExecute();
+                                                },
+                                                [&] {
+                                                    Dialogs->Inputs = {QStringLiteral("41")};
+                                                    f.Inserts().alInsertCode();
+                                                }};
+    for (const auto& insert : insertions) {
+        const std::string before = Rows();
+        std::string atEnd = "(not finished)";
+        int turns = 0;
+        f.Editor().RunInSlices(
+            [&](int rows, bool) {
+                if (rows == 0 || ++turns < 3) return false;
+                atEnd = Rows();
+                return true;
+            },
+            [] { return 0.0; });
+        ASSERT_TRUE(f.Editor().FoldPending());
+        insert();
+        EXPECT_FALSE(f.Editor().FoldPending());
+        EXPECT_EQ(atEnd, before);
+        EXPECT_NE(Rows(), before);
+    }
+}
+
 TEST_F(FilesTest, ReadmeOpensInANewCopyOrIsReportedMissing) {
     TFormMain& f = Make();
     f.OpenReadme1Execute();
@@ -581,6 +616,120 @@ TEST_F(FilesTest, AResizeRefoldsInSlicesAsItWouldAtOnce) {
     EXPECT_EQ(f.Panels().Text(1), QString());
     EXPECT_FALSE(f.Editor().Edited());
     EXPECT_FALSE(f.Core().CanUndo());
+}
+
+int ParagraphOfCaret(TREDaruCore& ed) {
+    int n = 0;
+    for (int r = 0; r < ed.CaretPos().Y; ++r)
+        n += ed.EndsWithCR(r);
+    return n;
+}
+
+std::string UndoText(TREDaruCore& ed) {
+    std::ostringstream out;
+    const TUndoBuff& u = ed.UndoBuff();
+    out << "undo " << u.Pos() << " " << u.Top() << " group " << ed.UndoGroup() << "\n";
+    for (int i = 0; i < u.Top(); ++i)
+        if (const TUndoBuffItem r = u.Slot(i))
+            out << r.Group << " " << r.Row << " " << r.Caret.X << "," << r.Caret.Y << " " << int(r.Kind)
+                << " [" << r.OldText() << "][" << r.NewText() << "]\n";
+    return out.str();
+}
+
+// Fold mode none on a long document unfolds in slices of the event loop. Right after the command
+// the rows on the screen are whole paragraphs, the caret's paragraph at the top with the caret at
+// its start, and the document shows as modified; once the rest has followed, the rows, records,
+// caret, view and undo records are those of the same unfold finished at once.
+TEST_F(FilesTest, FoldModeNoneUnfoldsInSlicesAsItWouldAtOnce) {
+    std::string text;
+    for (int i = 0; i < 8000; ++i)
+        text += Sjis("吾輩は猫である。名前はまだ無い。") + std::to_string(i) +
+                Sjis("どこで生れたかとんと見当がつかぬ。") +
+                Sjis("何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。") + "\r\n";
+    const QString a = MakeFile("a.txt", text);
+    const auto run = [&](bool atOnce) {
+        TFormMain& f = Make({a});
+        TREDaruCore& ed = f.Core();
+        EXPECT_GT(ed.RowCount(), 16000);
+        ed.SetCaretPos({6, ed.RowCount() / 2 + 1});
+        f.Editor().SetTopRow(ed.CaretPos().Y - 4);
+        Type("x"); // so that the unfold is recorded
+        const int paragraph = ParagraphOfCaret(ed);
+        Act("EditDontFold1")->trigger();
+        EXPECT_EQ(f.FoldMode(), 0);
+        if (atOnce) {
+            f.Editor().FinishFold();
+        } else {
+            EXPECT_TRUE(f.Editor().FoldPending());
+            EXPECT_EQ(ed.CaretPos().Y, ed.TopRow());
+            EXPECT_EQ(ed.CaretPosToTextPos(ed.CaretPos()), 0);
+            for (int r = ed.TopRow(); r < std::min(ed.RowCount(), ed.TopRow() + ed.VisibleRowCount()); ++r)
+                EXPECT_TRUE(ed.EndsWithCR(r)) << "row " << r;
+            EXPECT_GT(ed.TopRow(), paragraph); // the paragraphs above are not joined yet
+        }
+        EXPECT_EQ(f.Panels().Text(1), f.ModifiedText());
+        while (f.Editor().FoldPending())
+            QApplication::processEvents();
+        EXPECT_EQ(ParagraphOfCaret(ed), paragraph);
+        EXPECT_EQ(ed.CaretPos().Y, paragraph);
+        EXPECT_EQ(ed.RowCount(), 8001);
+        EXPECT_EQ(f.Editor().ScrollBars(), ssBoth);
+        std::ostringstream out;
+        out << Rows() << "\ncaret " << ed.CaretPos().X << "," << ed.CaretPos().Y << " top " << ed.TopRow()
+            << " edited " << ed.Edited() << " panel " << f.Panels().Text(1).toStdString() << "\n";
+        for (int r = 0; r < ed.RowCount(); ++r)
+            out << ed.RowAttr(r).Indent << "," << ed.RowAttr(r).WrapPos << ";";
+        out << "\n" << UndoText(ed);
+        EXPECT_GT(ed.UndoBuff().Pos(), 2);
+        Form.reset();
+        QFile::remove(IniPath());
+        return out.str();
+    };
+    const std::string sliced = run(false);
+    const std::string atOnce = run(true);
+    EXPECT_TRUE(sliced == atOnce);
+}
+
+// A key or a command that reaches the window while the unfold is under way finishes it first: the
+// key types at the start of the caret's joined paragraph, and undo takes the whole unfold back.
+TEST_F(FilesTest, InputDuringTheSlicedUnfoldFinishesItFirst) {
+    std::string text;
+    for (int i = 0; i < 8000; ++i)
+        text += std::string(150, char('a' + i % 26)) + "\r\n";
+    const QString a = MakeFile("a.txt", text);
+    for (const bool key : {true, false}) {
+        TFormMain& f = Make({a});
+        TREDaruCore& ed = f.Core();
+        ed.SetCaretPos({3, ed.RowCount() / 2});
+        Type("x");
+        const std::string folded = Rows();
+        const int paragraph = ParagraphOfCaret(ed);
+        int first = ed.CaretPos().Y;
+        while (first > 0 && !ed.EndsWithCR(first - 1))
+            --first;
+        std::string joined;
+        for (int r = first; r == first || !ed.EndsWithCR(r - 1); ++r)
+            joined += ed.Rows(r);
+        Act("EditDontFold1")->trigger();
+        ASSERT_TRUE(f.Editor().FoldPending()) << key;
+        if (key) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+            QApplication::sendEvent(&f.Editor(), &press);
+        } else {
+            Trigger("EditUndo1");
+        }
+        EXPECT_FALSE(f.Editor().FoldPending()) << key;
+        ed.CheckInvariants();
+        if (key) {
+            EXPECT_EQ(ed.RowCount(), 8001);
+            EXPECT_EQ(ed.CaretPos().Y, paragraph);
+            EXPECT_EQ(ed.Rows(paragraph), "y" + joined);
+        } else {
+            EXPECT_EQ(Rows(), folded);
+        }
+        Form.reset();
+        QFile::remove(IniPath());
+    }
 }
 
 } // namespace

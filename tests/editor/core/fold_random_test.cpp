@@ -928,13 +928,17 @@ TEST(FoldRandom, SlicedRefoldEqualsTheWholeRefold) {
             ASSERT_TRUE(sweep.Pending()) << where;
             if (restart && slice == 2) sweep.Start();
             if (rnd.Chance(70)) {
+                // The rows folded for the last screen can still be in place; put back first
+                // where the test compares with the rows as the loop left them.
+                const bool putBack = rnd.Chance(30);
+                if (putBack) sweep.PutBack();
                 const std::string text = sliced.Text();
                 const int rows = sliced.RowCount();
                 sweep.FoldAhead(rnd.Int(0, 30), rnd.Int(1, 60));
                 aheads += sliced.RowCount() != rows;
                 ASSERT_TRUE(sliced.Text() == text) << where << " ahead";
                 ASSERT_NO_THROW(sliced.CheckInvariants()) << where << " ahead";
-                if (rnd.Chance(30)) {
+                if (putBack) {
                     sweep.PutBack();
                     ASSERT_EQ(sliced.RowCount(), rows) << where << " put back";
                 }
@@ -951,6 +955,93 @@ TEST(FoldRandom, SlicedRefoldEqualsTheWholeRefold) {
         ASSERT_EQ(edits[1], edits[0]) << where << " handler edits";
         ASSERT_NO_THROW(sliced.CheckInvariants()) << where;
         // (Undo of rows a handler rewrote while they were folded does not replay: left out here.)
+        if (record && !editing) {
+            while (whole.CanUndo()) {
+                whole.Undo();
+                sliced.Undo();
+                ASSERT_EQ(State(sliced), State(whole)) << where << " undo";
+            }
+        }
+    }
+    EXPECT_GT(aheads, 200);
+}
+
+// The unfold in slices of any size, with the paragraphs of any "screen" joined ahead between them
+// and put back, in the window's configuration (change handlers, and a handler that rewrites a row
+// further on whenever a row goes), recorded or not: once complete, the same rows, records, caret,
+// selection, undo group and undo records as UnfoldAll, and the same handler edits.
+TEST(FoldRandom, SlicedUnfoldEqualsTheWholeUnfold) {
+    long aheads = 0; // that changed the rows
+    for (unsigned seed = 7701; seed <= 8000; ++seed) {
+        TRandom rnd(seed);
+        TDocShape shape = RandomDoc(rnd);
+        const TRowShape end = shape.Rows.back();
+        shape.Rows.pop_back();
+        const int paragraphs = rnd.Chance(20) ? 300 : 0;
+        while (int(shape.Rows.size()) < paragraphs)
+            shape.Rows.push_back(shape.Rows[std::size_t(rnd.Int(0, int(shape.Rows.size()) - 1))]);
+        shape.Rows.push_back(end);
+        shape.Handlers = rnd.Chance(70);
+        shape.DefWrapPos = rnd.Chance(30) ? rnd.Int(1, 12) : rnd.Int(1, 60);
+        const bool editing = rnd.Chance(50);
+        const bool record = rnd.Chance(50);
+        TREDaruCore whole;
+        TREDaruCore sliced;
+        long edits[2] = {0, 0};
+        const TPoint caret{rnd.Int(0, 30), rnd.Int(0, 400)};
+        for (TREDaruCore* ed : {&whole, &sliced}) {
+            Build(*ed, shape);
+            ed->RefoldAll();
+            if (!record) ed->ClearUndo();
+            if (editing) {
+                long* n = &edits[ed == &sliced];
+                ed->OnLineDelete = [ed, n](int index) {
+                    const int row = index + 40;
+                    if (row >= ed->RowCount() || ed->Rows(row).size() >= 60) return;
+                    ed->SetRow(row, "#" + std::string(ed->Rows(row)));
+                    ++*n;
+                };
+            }
+            ed->SetRecording(record);
+            ed->SetCaretPos(caret);
+        }
+        const std::string where = "seed " + std::to_string(seed);
+        ASSERT_EQ(State(whole), State(sliced)) << where << " fold";
+        whole.UnfoldAll();
+
+        TFoldSweep sweep(sliced);
+        sweep.StartUnfold();
+        std::vector<int> starts{0};
+        for (int r = 0; r + 1 < sliced.RowCount(); ++r)
+            if (sliced.EndsWithCR(r)) starts.push_back(r + 1);
+        const int followed = rnd.Int(0, int(starts.size()) - 1);
+        sweep.Follow(starts[std::size_t(followed)], followed, std::size_t(rnd.Int(0, 80)));
+        for (;;) {
+            if (sweep.Run(rnd.Chance(10) ? INT_MAX : rnd.Int(1, 40))) break;
+            ASSERT_TRUE(sweep.Pending()) << where;
+            if (rnd.Chance(70)) {
+                // The rows folded for the last screen can still be in place; put back first
+                // where the test compares with the rows as the loop left them.
+                const bool putBack = rnd.Chance(30);
+                if (putBack) sweep.PutBack();
+                const std::string text = sliced.Text();
+                const int rows = sliced.RowCount();
+                sweep.FoldAhead(rnd.Int(0, 30), rnd.Int(1, 60));
+                aheads += sliced.RowCount() != rows;
+                ASSERT_TRUE(sliced.Text() == text) << where << " ahead";
+                ASSERT_NO_THROW(sliced.CheckInvariants()) << where << " ahead";
+                if (putBack) {
+                    sweep.PutBack();
+                    ASSERT_EQ(sliced.RowCount(), rows) << where << " put back";
+                }
+            }
+        }
+        ASSERT_FALSE(sweep.Pending()) << where;
+        ASSERT_EQ(State(sliced), State(whole)) << where << " unfold";
+        ASSERT_EQ(UndoRecords(sliced), UndoRecords(whole)) << where << " undo records";
+        ASSERT_EQ(sliced.UndoGroup(), whole.UndoGroup()) << where << " undo group";
+        ASSERT_EQ(edits[1], edits[0]) << where << " handler edits";
+        ASSERT_NO_THROW(sliced.CheckInvariants()) << where;
         if (record && !editing) {
             while (whole.CanUndo()) {
                 whole.Undo();

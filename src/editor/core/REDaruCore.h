@@ -350,7 +350,8 @@ private:
         if (index < 0 || index >= RowCount())
             throw ERowIndexError(index);
     }
-    void Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText, const TRowAttr* oldAttr,
+    // A record of a change of `row` that keeps `text`, the text the row does not hold after it.
+    void Record(TUndoKind kind, int row, std::string_view text, const TRowAttr* oldAttr,
                 const TRowAttr* newAttr);
     void RecordRowChange(int index, std::string_view s);
     // PutRow with OnBeforeChange or OnChange assigned: s is the handlers' to change.

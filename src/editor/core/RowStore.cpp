@@ -110,9 +110,9 @@ void TREDaruCore::DeleteRow(int index) {
 
 // ---- Primitives ----
 
-void TREDaruCore::Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText,
-                         const TRowAttr* oldAttr, const TRowAttr* newAttr) {
-    FUndo.Record(FUndoGroup, row, FCaret, kind, oldText, newText, oldAttr, newAttr);
+void TREDaruCore::Record(TUndoKind kind, int row, std::string_view text, const TRowAttr* oldAttr,
+                         const TRowAttr* newAttr) {
+    FUndo.Record(FUndoGroup, row, FCaret, kind, text, oldAttr, newAttr);
 }
 
 void TREDaruCore::RawInsert(int index, std::string_view s, TRowAttr attr) {
@@ -131,8 +131,7 @@ void TREDaruCore::AddRow(std::string s, TRowAttr attr) {
     if (OnLineInsert)
         OnLineInsert(index, s);
     attr.Dirty = 1;
-    if (FRecording)
-        Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
+    if (FRecording) Record(TUndoKind::RowInserted, index, {}, nullptr, &attr);
     RaiseMaxRowLength(s.size());
     RawInsert(index, s, std::move(attr));
     FireUndoChange(FUndo.CanUndo(), false);
@@ -144,8 +143,7 @@ void TREDaruCore::InsertRow(int index, std::string s, TRowAttr attr) {
     if (OnLineInsert)
         OnLineInsert(index, s);
     attr.Dirty = 1;
-    if (FRecording)
-        Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
+    if (FRecording) Record(TUndoKind::RowInserted, index, {}, nullptr, &attr);
     RaiseMaxRowLength(s.size());
     RawInsert(index, s, std::move(attr));
     FBlkAttr.RowInserted(index);
@@ -161,7 +159,7 @@ void TREDaruCore::RecordRowChange(int index, std::string_view s) {
     if (FRecording && s != FRows[i]) {
         TRowAttr newAttr = cur;
         newAttr.Dirty = 1;
-        Record(TUndoKind::RowChanged, index, FRows[i], s, &cur, &newAttr);
+        Record(TUndoKind::RowChanged, index, FRows[i], &cur, &newAttr);
     }
     RaiseMaxRowLength(s.size());
     cur.Dirty = 1;
@@ -214,7 +212,7 @@ void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup
         if (FRecording && index < RowCount() && FRows[i] != put) {
             TRowAttr before = FAttrs[i];
             before.Dirty = 1;
-            Record(TUndoKind::RowChanged, index, put, FRows[i], &before, &FAttrs[i]);
+            Record(TUndoKind::RowChanged, index, put, &before, &FAttrs[i]);
         }
     }
     FireUndoChange(FUndo.CanUndo(), false);
@@ -225,8 +223,7 @@ void TREDaruCore::RemoveRow(int index) {
     if (OnLineDelete)
         OnLineDelete(index);
     const std::size_t i = std::size_t(index);
-    if (FRecording)
-        Record(TUndoKind::RowDeleted, index, FRows[i], {}, &FAttrs[i], nullptr);
+    if (FRecording) Record(TUndoKind::RowDeleted, index, FRows[i], &FAttrs[i], nullptr);
     RawRemove(index);
     FBlkAttr.RowRemoved(index, [this](int r) { MarkDirty(r); });
     if (FCaret.Y > index)
@@ -238,8 +235,7 @@ void TREDaruCore::RemoveRow(int index) {
 void TREDaruCore::RecordAttrChange(int index, const TRowAttr& oldAttr) {
     CheckIndex(index);
     const std::size_t i = std::size_t(index);
-    if (FRecording)
-        Record(TUndoKind::RowChanged, index, FRows[i], FRows[i], &oldAttr, &FAttrs[i]);
+    if (FRecording) Record(TUndoKind::RowChanged, index, FRows[i], &oldAttr, &FAttrs[i]);
     FireUndoChange(FUndo.CanUndo(), false);
 }
 

@@ -235,7 +235,7 @@ void TREDaruCore::RemoveRow(int index) {
 void TREDaruCore::RecordAttrChange(int index, const TRowAttr& oldAttr) {
     CheckIndex(index);
     const std::size_t i = std::size_t(index);
-    if (FRecording) Record(TUndoKind::RowChanged, index, FRows[i], &oldAttr, &FAttrs[i]);
+    if (FRecording) Record(TUndoKind::RowRestyled, index, {}, &oldAttr, &FAttrs[i]);
     FireUndoChange(FUndo.CanUndo(), false);
 }
 

@@ -49,9 +49,11 @@ void TREDaruCore::Undo() {
                 break;
             }
             case TUndoKind::RowChanged:
+            case TUndoKind::RowRestyled:
                 CheckIndex(r->Row);
-                length = r->Text().size();
-                FUndo.Exchange(slot, FRows[row], [&](std::string_view t) { FRows.replace(row, t); });
+                if (r->Kind == TUndoKind::RowChanged)
+                    FUndo.Exchange(slot, FRows[row], [&](std::string_view t) { FRows.replace(row, t); });
+                length = FRows[row].size();
                 FAttrs[row] = r->OldAttr.ToRowAttr();
                 FBlkAttr.RowReplaced(r->Row, dirty);
                 break;
@@ -100,9 +102,11 @@ void TREDaruCore::Redo() {
             FBlkAttr.RowRemoved(r->Row, dirty);
             break;
         case TUndoKind::RowChanged:
+        case TUndoKind::RowRestyled:
             CheckIndex(r->Row);
-            length = r->Text().size();
-            FUndo.Exchange(slot, FRows[row], [&](std::string_view t) { FRows.replace(row, t); });
+            if (r->Kind == TUndoKind::RowChanged)
+                FUndo.Exchange(slot, FRows[row], [&](std::string_view t) { FRows.replace(row, t); });
+            length = FRows[row].size();
             FAttrs[row] = r->NewAttr.ToRowAttr();
             FBlkAttr.RowReplaced(r->Row, dirty);
             break;

@@ -13,7 +13,8 @@
 
 namespace kolm {
 
-enum class TUndoKind : std::uint8_t { RowInserted = 0, RowDeleted = 1, RowChanged = 2 };
+// RowRestyled: the row's record changed and its text did not; the record keeps no text.
+enum class TUndoKind : std::uint8_t { RowInserted = 0, RowDeleted = 1, RowChanged = 2, RowRestyled = 3 };
 
 // A record as the buffer stores it, 16 bytes; the rest is in its context. All zero is an empty
 // slot. A record keeps one text: the one its row does not hold at the buffer's position (the row's

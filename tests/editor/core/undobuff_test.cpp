@@ -192,7 +192,7 @@ TEST(UndoBuffModel, EveryOperationLeavesWhatThePlainModelLeaves) {
                 const int row = int(rnd() % 1000);
                 const TPoint caret{int(rnd() % 3),
                                    int(rnd() % 2)}; // few: records often share all but the row
-                const auto kind = TUndoKind(rnd() % 3);
+                const auto kind = TUndoKind(rnd() % 4);
                 const TRowAttr* oldAttr = attr();
                 const TRowAttr* newAttr = attr();
                 m.Record(group, row, caret, kind, text, oldAttr, newAttr);
@@ -345,6 +345,30 @@ TEST(UndoBuff, ARewrittenDocumentCostsTheHistoryOneCopy) {
     EXPECT_LE(ed.UndoBuff().TextChunkCount(), oneCopy + 1);
     ed.Undo();
     EXPECT_EQ(ed.Rows(rows / 2), row + "\r");
+}
+
+// A change of row records alone (an indent given to every row) keeps no text at all.
+TEST(UndoBuff, RestyledRowsKeepNoText) {
+    TREDaruCore ed;
+    const int rows = 20000;
+    for (int i = 0; i < rows; ++i)
+        ed.AppendRow(std::string(99, 'a') + "\r");
+    ed.ClearUndo();
+    {
+        const TUndoGroup group(ed);
+        for (int i = 0; i <= rows; ++i) {
+            const TRowAttr old = ed.RowAttr(i);
+            ed.RowAttr(i).Indent = 4;
+            ed.RecordAttrChange(i, old);
+        }
+    }
+    EXPECT_EQ(ed.UndoBuff().TextChunkCount(), 0u);
+    ed.Undo();
+    EXPECT_EQ(ed.RowAttr(rows).Indent, 0);
+    EXPECT_EQ(ed.Rows(rows), std::string(99, 'a') + "\r");
+    ed.Redo();
+    EXPECT_EQ(ed.RowAttr(rows).Indent, 4);
+    EXPECT_EQ(ed.UndoBuff().TextChunkCount(), 0u);
 }
 
 TEST(UndoSlots, BlocksBehaveAsOneDeque) {

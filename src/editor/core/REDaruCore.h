@@ -90,7 +90,8 @@ public:
 
     // Row primitives: every change of the rows passes through these four (and undo/redo).
     void AddRow(std::string s, TRowAttr attr);
-    void InsertRow(int index, std::string s, TRowAttr attr);
+    // The text may be a view of any row: a string is made only for OnLineInsert.
+    void InsertRow(int index, std::string_view s, TRowAttr attr);
     void PutRow(int index, std::string s, bool newGroup);
     // PutRow without a new group, for a text that may be a view of any row: no string is made
     // unless a handler needs one (folding rewrites millions of rows this way).
@@ -420,11 +421,10 @@ private:
     int FUndoGroup = 0;
     int FUndoGroupDepth = 0; // undo groups open
     bool FRecording = true;
-    // Buffers of the outermost PutRow while handlers run: folding passes millions of rows through
-    // them. Calls from inside a handler use buffers of their own.
+    // The buffer of the outermost PutRowText while handlers run: folding passes millions of rows
+    // through it. Calls from inside a handler use buffers of their own.
     int FPutDepth = 0;
     std::string FPutText;
-    std::string FPutBefore;
     bool FUpdateLock = false;
     int FMaxRowLength = 0;
     TLineEnd FLineEnd = TLineEnd::CrLf;

@@ -137,11 +137,15 @@ void TREDaruCore::AddRow(std::string s, TRowAttr attr) {
     FireUndoChange(FUndo.CanUndo(), false);
 }
 
-void TREDaruCore::InsertRow(int index, std::string s, TRowAttr attr) {
+void TREDaruCore::InsertRow(int index, std::string_view s, TRowAttr attr) {
     if (index < 0 || index > RowCount())
         throw ERowIndexError(index);
-    if (OnLineInsert)
-        OnLineInsert(index, s);
+    std::string own;
+    if (OnLineInsert) {
+        own.assign(s);
+        OnLineInsert(index, own);
+        s = own;
+    }
     attr.Dirty = 1;
     if (FRecording) Record(TUndoKind::RowInserted, index, {}, nullptr, &attr);
     RaiseMaxRowLength(s.size());
@@ -204,15 +208,13 @@ void TREDaruCore::PutRowThroughHandlers(int index, std::string& s, bool newGroup
     RecordRowChange(index, s);
     FRows.replace(i, s);
     if (OnChange) {
-        std::string own;
-        std::string& put = FPutDepth == 1 ? FPutBefore : own;
-        put.assign(FRows[i]);
         OnChange();
-        // The handler may have rewritten the row: record that as part of the same edit.
-        if (FRecording && index < RowCount() && FRows[i] != put) {
+        // The handler may have rewritten the row (s is the text it was given, which no handler
+        // reaches): record that as part of the same edit.
+        if (FRecording && index < RowCount() && FRows[i] != s) {
             TRowAttr before = FAttrs[i];
             before.Dirty = 1;
-            Record(TUndoKind::RowChanged, index, put, &before, &FAttrs[i]);
+            Record(TUndoKind::RowChanged, index, s, &before, &FAttrs[i]);
         }
     }
     FireUndoChange(FUndo.CanUndo(), false);

@@ -97,7 +97,7 @@ TEST(Undo, AHandlerEditDuringReplayLeavesTheHistoryWhole) {
     ed.InsertRow(1, "x\r", ed.MakeRowAttr(false, 0, ed.DefWrapPos()));
     int replayed = 0;
     const auto mark = [&ed, &replayed](int) {
-        if (!ed.Rows(0).starts_with("#")) ed.SetRow(0, "#" + std::string(ed.Rows(0)));
+        if (!ed.Rows(0).starts_with("#")) ed.SetRow(0, std::string("#").append(ed.Rows(0)));
         ++replayed;
     };
     ed.OnLineDelete = mark;

@@ -70,7 +70,10 @@ public:
     // ---- Rows and records ----
     int RowCount() const { return int(FRows.size()); }
     // Valid until the next change of any row.
-    const std::string_view Rows(int index) const;
+    const std::string_view Rows(int index) const {
+        CheckIndex(index);
+        return FRows[std::size_t(index)];
+    }
     void SetRow(int index, std::string_view s);
     TRowAttr& RowAttr(int index);
     const TRowAttr& RowAttr(int index) const {

@@ -49,11 +49,6 @@ void TREDaruCore::ClearUndo() {
 
 // ---- Rows and records ----
 
-const std::string_view TREDaruCore::Rows(int index) const {
-    CheckIndex(index);
-    return FRows[std::size_t(index)];
-}
-
 TRowAttr& TREDaruCore::RowAttr(int index) {
     if (index < 0)
         throw ERowIndexError(index);

@@ -187,9 +187,6 @@ struct FoldEngine::Tracker {
     // No knowledge of any row, for n rows, with the loop going on at row base.
     void Restart(int base, int n) {
         Rows.clear();
-        // Room for an entry per row and as many again for rows a fold inserts, reserved (not
-        // touched) at once: grown step by step, the list would copy itself into fresh memory.
-        Rows.reserve(2 * std::size_t(std::max(n - base, 0)));
         Base = base;
         Count = n;
         ScanFrom = base;

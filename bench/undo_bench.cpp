@@ -49,7 +49,8 @@ struct TAttrs {
 };
 
 // Records as a re-fold from 70 to 40 columns makes them, each paragraph's rows being pieces of one
-// text: the old rows rewritten to the new ones, then the rows the paragraph gained inserted.
+// text: the old rows rewritten to the new ones (each record keeping its old row), then the rows the
+// paragraph gained inserted.
 void RecordRefold(TUndoBuff& buff) {
     const std::string_view src = Source();
     const TAttrs a;
@@ -59,29 +60,26 @@ void RecordRefold(TUndoBuff& buff) {
         const std::size_t oldRows = (para.size() + 69) / 70;
         const std::size_t newRows = (para.size() + 39) / 40;
         for (std::size_t k = 0; k < newRows; ++k, ++row) {
-            const std::string_view now = para.substr(k * 40, 40);
             if (k < oldRows)
-                buff.Record(1, row, {3, 5}, TUndoKind::RowChanged, para.substr(k * 70, 70), now, &a.Old,
-                            &a.New);
+                buff.Record(1, row, {3, 5}, TUndoKind::RowChanged, para.substr(k * 70, 70), &a.Old, &a.New);
             else
-                buff.Record(1, row, {3, 5}, TUndoKind::RowInserted, {}, now, nullptr, &a.New);
+                buff.Record(1, row, {3, 5}, TUndoKind::RowInserted, {}, nullptr, &a.New);
         }
     }
 }
 
-// The same number of records with texts unrelated to each other: a row cut to its first 40 bytes,
-// or a new row of 30 bytes.
-void RecordPrefixes(TUndoBuff& buff) {
+// The same number of records with texts unrelated to each other: rows of 70 bytes rewritten, or
+// rows of 30 bytes deleted.
+void RecordScattered(TUndoBuff& buff) {
     const std::string_view src = Source();
     const TAttrs a;
     const int records = Paragraphs * 6;
     for (int i = 0; i < records; ++i) {
         const std::size_t at = std::size_t(i) * 97 % (src.size() - 70);
         if (i % 8 < 5)
-            buff.Record(1, i, {3, 5}, TUndoKind::RowChanged, src.substr(at, 70), src.substr(at, 40), &a.Old,
-                        &a.New);
+            buff.Record(1, i, {3, 5}, TUndoKind::RowChanged, src.substr(at, 70), &a.Old, &a.New);
         else
-            buff.Record(1, i, {3, 5}, TUndoKind::RowInserted, {}, src.substr(at, 30), nullptr, &a.New);
+            buff.Record(1, i, {3, 5}, TUndoKind::RowDeleted, src.substr(at, 30), &a.Old, nullptr);
     }
 }
 
@@ -92,8 +90,7 @@ void RecordRowGroups(TUndoBuff& buff) {
     const int records = Paragraphs * 2;
     for (int i = 0; i < records; ++i) {
         const std::size_t at = std::size_t(i) * 97 % (src.size() - 70);
-        buff.Record(i, i, {3, i}, TUndoKind::RowChanged, src.substr(at, 50), src.substr(at + 50, 20), &a.Old,
-                    &a.New);
+        buff.Record(i, i, {3, i}, TUndoKind::RowChanged, src.substr(at, 50), &a.Old, &a.New);
     }
 }
 
@@ -134,19 +131,19 @@ void BM_RecordRefoldCold(benchmark::State& state) {
 void BM_RecordRefoldWarm(benchmark::State& state) {
     Warm(state, RecordRefold);
 }
-void BM_RecordPrefixesCold(benchmark::State& state) {
-    Cold(state, RecordPrefixes);
+void BM_RecordScatteredCold(benchmark::State& state) {
+    Cold(state, RecordScattered);
 }
-void BM_RecordPrefixesWarm(benchmark::State& state) {
-    Warm(state, RecordPrefixes);
+void BM_RecordScatteredWarm(benchmark::State& state) {
+    Warm(state, RecordScattered);
 }
 void BM_RecordRowGroupsCold(benchmark::State& state) {
     Cold(state, RecordRowGroups);
 }
 BENCHMARK(BM_RecordRefoldCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RecordRefoldWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RecordPrefixesCold)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RecordPrefixesWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordScatteredCold)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordScatteredWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RecordRowGroupsCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

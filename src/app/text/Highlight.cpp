@@ -16,10 +16,10 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool IsAsciiLetter(unsigned char b) {
+constexpr bool IsAsciiLetter(unsigned char b) {
     return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
 }
-bool IsDigit(unsigned char b) {
+constexpr bool IsDigit(unsigned char b) {
     return b >= '0' && b <= '9';
 }
 
@@ -102,13 +102,30 @@ std::string EncodeMail(std::string_view address) {
 
 } // namespace
 
+namespace {
+
+// The two byte classes as tables: every change of a row tests its end bytes, and painting every
+// byte of a link.
+struct TLinkBytes {
+    std::array<bool, 256> Url{}, Mail{};
+    constexpr TLinkBytes() {
+        for (int b = 0x21; b <= 0x7E; ++b)
+            Url[std::size_t(b)] = std::string_view("<>[\\]^`{|}").find(char(b)) == npos;
+        for (int b = 1; b < 256; ++b)
+            Mail[std::size_t(b)] = IsAsciiLetter((unsigned char)b) || IsDigit((unsigned char)b) ||
+                                   std::string_view("#$%&+-./@[_~").find(char(b)) != npos;
+    }
+};
+constexpr TLinkBytes LinkBytes;
+
+} // namespace
+
 bool IsUrlChar(unsigned char b) {
-    return b >= 0x21 && b <= 0x7E && std::string_view("<>[\\]^`{|}").find(char(b)) == npos;
+    return LinkBytes.Url[b];
 }
 
 bool IsMailChar(unsigned char b) {
-    return IsAsciiLetter(b) || IsDigit(b) ||
-           (b != 0 && std::string_view("#$%&+-./@[_~").find(char(b)) != npos);
+    return LinkBytes.Mail[b];
 }
 
 namespace {
@@ -364,6 +381,8 @@ void THighlighter::EditorBeforeChange(int index, std::string_view newText) {
             reach += std::max<std::size_t>(t.size(), 1);
         }
     }
+    // A row without colours (any row not painted yet: most of a re-fold's) has none to clear.
+    if (!FEd.RowAttr(index).ColAttr) return;
     if (FOptions.DspURL && FirstUrlPos(row) > 0) FEd.ClearColAttr(index);
     if (cp932::Contains(row, "@")) FEd.ClearColAttr(index);
 }

@@ -486,7 +486,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
                 if (FTracker) FTracker->Touched(k);
             }
         } else {
-            E.InsertRow(k, std::string(t), vattr);
+            E.InsertRow(k, t, vattr);
             if (FTracker) FTracker->InsertEntry(k);
             hasSlot = true;
         }
@@ -813,7 +813,7 @@ FoldEngine::Outcome FoldEngine::Run(int j, int& next) {
             int after = r0; // the row that goes into the carry
             if (hold && unheld >= l) {
                 // Row k is held nowhere: it goes in before the stored row, which is held too.
-                E.InsertRow(k, std::string(x.substr(0, std::size_t(l))), Attr(k));
+                E.InsertRow(k, x.substr(0, std::size_t(l)), Attr(k));
                 if (FTracker) {
                     FTracker->InsertEntry(k);
                     Check(k, keptOf(std::size_t(l), xlen), l);

@@ -37,7 +37,7 @@ bool EndsWithLineBreak(const std::string& text) {
 void TREDaruCore::InsertRowQuiet(int index, std::string s, TRowAttr attr) {
     attr.Dirty = 1;
     attr.ColAttr.reset();
-    if (FRecording) Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
+    if (FRecording) Record(TUndoKind::RowInserted, index, {}, nullptr, &attr);
     RaiseMaxRowLength(s.size());
     RawInsert(index, std::move(s), std::move(attr));
     FBlkAttr.RowInserted(index);

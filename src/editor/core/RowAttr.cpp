@@ -61,4 +61,9 @@ TRowAttr TRowAttr::FromBytes(const std::uint8_t* p) {
     return a;
 }
 
+void TAttrList::GrowTo(std::size_t n) {
+    while (FItems.size() < n)
+        FItems.push_back(TRowAttr());
+}
+
 } // namespace kolm

@@ -92,8 +92,7 @@ class TAttrList {
 public:
     std::size_t Count() const { return FItems.size(); }
     TRowAttr& operator[](std::size_t i) {
-        while (i >= FItems.size())
-            FItems.push_back(TRowAttr());
+        if (i >= FItems.size()) GrowTo(i + 1);
         return FItems[i];
     }
     const TRowAttr& At(std::size_t i) const { return FItems[i]; }
@@ -110,6 +109,7 @@ public:
     void Reserve(std::size_t n) { FItems.reserve(n); }
 
 private:
+    void GrowTo(std::size_t n);
     GapVector<TRowAttr> FItems;
 };
 

@@ -38,9 +38,9 @@ void TRowStore::DeleteRow(int index) {
 
 // ---- Primitives ----
 
-void TRowStore::Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText,
-                       const TRowAttr* oldAttr, const TRowAttr* newAttr) {
-    FUndo.Record(FUndoGroup, row, FViewState.FCaret, kind, oldText, newText, oldAttr, newAttr);
+void TRowStore::Record(TUndoKind kind, int row, std::string_view text, const TRowAttr* oldAttr,
+                       const TRowAttr* newAttr) {
+    FUndo.Record(FUndoGroup, row, FViewState.FCaret, kind, text, oldAttr, newAttr);
 }
 
 void TRowStore::RawInsert(int index, std::string_view s, TRowAttr attr) {
@@ -59,21 +59,23 @@ void TRowStore::AddRow(std::string s, TRowAttr attr) {
     if (OnLineInsert)
         OnLineInsert(index, s);
     attr.Dirty = 1;
-    if (FRecording)
-        Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
+    if (FRecording) Record(TUndoKind::RowInserted, index, {}, nullptr, &attr);
     RaiseMaxRowLength(s.size());
     RawInsert(index, s, std::move(attr));
     FireUndoChange(FUndo.CanUndo(), false);
 }
 
-void TRowStore::InsertRow(int index, std::string s, TRowAttr attr) {
+void TRowStore::InsertRow(int index, std::string_view s, TRowAttr attr) {
     if (index < 0 || index > RowCount())
         throw ERowIndexError(index);
-    if (OnLineInsert)
-        OnLineInsert(index, s);
+    std::string own;
+    if (OnLineInsert) {
+        own.assign(s);
+        OnLineInsert(index, own);
+        s = own;
+    }
     attr.Dirty = 1;
-    if (FRecording)
-        Record(TUndoKind::RowInserted, index, {}, s, nullptr, &attr);
+    if (FRecording) Record(TUndoKind::RowInserted, index, {}, nullptr, &attr);
     RaiseMaxRowLength(s.size());
     RawInsert(index, s, std::move(attr));
     FBlkAttr.RowInserted(index);
@@ -89,7 +91,7 @@ void TRowStore::RecordRowChange(int index, std::string_view s) {
     if (FRecording && s != FRows[i]) {
         TRowAttr newAttr = cur;
         newAttr.Dirty = 1;
-        Record(TUndoKind::RowChanged, index, FRows[i], s, &cur, &newAttr);
+        Record(TUndoKind::RowChanged, index, FRows[i], &cur, &newAttr);
     }
     RaiseMaxRowLength(s.size());
     cur.Dirty = 1;
@@ -134,15 +136,13 @@ void TRowStore::PutRowThroughHandlers(int index, std::string& s, bool newGroup) 
     RecordRowChange(index, s);
     FRows.replace(i, s);
     if (OnChange) {
-        std::string own;
-        std::string& put = FPutDepth == 1 ? FPutBefore : own;
-        put.assign(FRows[i]);
         OnChange();
-        // The handler may have rewritten the row: record that as part of the same edit.
-        if (FRecording && index < RowCount() && FRows[i] != put) {
+        // The handler may have rewritten the row (s is the text it was given, which no handler
+        // reaches): record that as part of the same edit.
+        if (FRecording && index < RowCount() && FRows[i] != s) {
             TRowAttr before = FAttrs[i];
             before.Dirty = 1;
-            Record(TUndoKind::RowChanged, index, put, FRows[i], &before, &FAttrs[i]);
+            Record(TUndoKind::RowChanged, index, s, &before, &FAttrs[i]);
         }
     }
     FireUndoChange(FUndo.CanUndo(), false);
@@ -153,8 +153,7 @@ void TRowStore::RemoveRow(int index) {
     if (OnLineDelete)
         OnLineDelete(index);
     const std::size_t i = std::size_t(index);
-    if (FRecording)
-        Record(TUndoKind::RowDeleted, index, FRows[i], {}, &FAttrs[i], nullptr);
+    if (FRecording) Record(TUndoKind::RowDeleted, index, FRows[i], &FAttrs[i], nullptr);
     RawRemove(index);
     FBlkAttr.RowRemoved(index, [this](int r) { MarkDirty(r); });
     if (FViewState.FCaret.Y > index) --FViewState.FCaret.Y;
@@ -165,8 +164,7 @@ void TRowStore::RemoveRow(int index) {
 void TRowStore::RecordAttrChange(int index, const TRowAttr& oldAttr) {
     CheckIndex(index);
     const std::size_t i = std::size_t(index);
-    if (FRecording)
-        Record(TUndoKind::RowChanged, index, FRows[i], FRows[i], &oldAttr, &FAttrs[i]);
+    if (FRecording) Record(TUndoKind::RowRestyled, index, {}, &oldAttr, &FAttrs[i]);
     FireUndoChange(FUndo.CanUndo(), false);
 }
 

@@ -66,7 +66,8 @@ public:
 
     // Row primitives: every change of the rows passes through these four (and undo/redo).
     void AddRow(std::string s, TRowAttr attr);
-    void InsertRow(int index, std::string s, TRowAttr attr);
+    // The text may be a view of any row: a string is made only for OnLineInsert.
+    void InsertRow(int index, std::string_view s, TRowAttr attr);
     void PutRow(int index, std::string s, bool newGroup);
     // PutRow without a new group, for a text that may be a view of any row: no string is made
     // unless a handler needs one (folding rewrites millions of rows this way).
@@ -128,8 +129,8 @@ public:
     void CheckInvariants() const;
 
 protected:
-    void Record(TUndoKind kind, int row, std::string_view oldText, std::string_view newText,
-                const TRowAttr* oldAttr, const TRowAttr* newAttr);
+    // A record of a change of `row` that keeps `text`, the text the row does not hold after it.
+    void Record(TUndoKind kind, int row, std::string_view text, const TRowAttr* oldAttr, const TRowAttr* newAttr);
     void FireUndoChange(bool canUndo, bool canRedo) {
         if (OnUndoChange) OnUndoChange(canUndo, canRedo);
     }
@@ -149,11 +150,10 @@ private:
     TViewState& FViewState;
     int FUndoGroup = 0;
     int FUndoGroupDepth = 0; // undo groups open
-    // Buffers of the outermost PutRow while handlers run: folding passes millions of rows through
-    // them. Calls from inside a handler use buffers of their own.
+    // The buffer of the outermost PutRowText while handlers run: folding passes millions of rows
+    // through it. Calls from inside a handler use buffers of their own.
     int FPutDepth = 0;
     std::string FPutText;
-    std::string FPutBefore;
     int FDirtyFrom = INT_MAX;
 };
 

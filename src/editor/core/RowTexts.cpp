@@ -55,21 +55,6 @@ void TRowTexts::Swap(TRowTexts& o) noexcept {
     std::swap(FRowGap, o.FRowGap);
 }
 
-const std::string_view TRowTexts::operator[](std::size_t i) const {
-    assert(i < size());
-    std::size_t start;
-    std::size_t end;
-    if (i < FRowAt) {
-        start = FIndex[i];
-        end = i + 1 < FRowAt ? FIndex[i + 1] : FGapAt;
-    } else {
-        const std::size_t j = i + FRowGap;
-        start = FCap - FIndex[j];
-        end = j + 1 < FSlots ? FCap - FIndex[j + 1] : FCap;
-    }
-    return {FText + start, end - start};
-}
-
 bool TRowTexts::Holds(std::string_view s) const {
     const std::less_equal<const char*> le;
     return !s.empty() && FText && le(FText, s.data()) && le(s.data() + s.size(), FText + FCap);

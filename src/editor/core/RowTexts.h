@@ -7,6 +7,7 @@
 // A row's text is a view into the buffer: it stays valid only until the next change of any row.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <string_view>
 
@@ -32,7 +33,20 @@ public:
     // The bytes of all rows together.
     std::size_t bytes() const { return FCap - (FGapEnd - FGapAt); }
     // Const, so that assigning to a row by mistake does not compile.
-    const std::string_view operator[](std::size_t i) const;
+    const std::string_view operator[](std::size_t i) const {
+        assert(i < size());
+        std::size_t start;
+        std::size_t end;
+        if (i < FRowAt) {
+            start = FIndex[i];
+            end = i + 1 < FRowAt ? FIndex[i + 1] : FGapAt;
+        } else {
+            const std::size_t j = i + FRowGap;
+            start = FCap - FIndex[j];
+            end = j + 1 < FSlots ? FCap - FIndex[j + 1] : FCap;
+        }
+        return {FText + start, end - start};
+    }
 
     // The text given may be a view of any row.
     void insert(std::size_t pos, std::string_view s);

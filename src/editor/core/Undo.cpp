@@ -15,8 +15,9 @@ void TREDaruCore::AfterUndoRedo() {
     FView->UpdateCaret();
 }
 
-// A handler that changes rows while a group replays changes them for good: the records being
-// replayed are history, not a place to write.
+// Each record swaps its text with its row's: a change undone keeps the text it took away, for
+// its redo. A handler that changes rows while a group replays changes them for good: the records
+// being replayed are history, not a place to write.
 void TREDaruCore::Undo() {
     const Scoped<bool> replaying(FRecording, false);
     if (FUndo.Pos() > 0) {
@@ -24,32 +25,40 @@ void TREDaruCore::Undo() {
         const int g = r ? r->Group : 0;
         auto dirty = [this](int row) { MarkDirty(row); };
         while (r && r->Group == g) {
+            const int slot = FUndo.Pos() - 1;
+            const std::size_t row = std::size_t(r->Row);
+            std::size_t length = 0;
             switch (r->Kind) {
             case TUndoKind::RowInserted:
                 CheckIndex(r->Row);
                 if (OnLineDelete)
                     OnLineDelete(r->Row);
-                RawRemove(r->Row);
+                FUndo.Exchange(slot, FRows[row], [&](std::string_view) { RawRemove(r->Row); });
                 FBlkAttr.RowRemoved(r->Row, dirty);
                 break;
             case TUndoKind::RowDeleted: {
                 if (r->Row < 0 || r->Row > RowCount())
                     throw ERowIndexError(r->Row);
-                std::string text(r->OldText());
+                std::string text(r->Text());
                 if (OnLineInsert)
                     OnLineInsert(r->Row, text);
-                RawInsert(r->Row, text, r->OldAttr.ToRowAttr());
+                FUndo.Exchange(slot, {},
+                               [&](std::string_view) { RawInsert(r->Row, text, r->OldAttr.ToRowAttr()); });
                 FBlkAttr.RowInserted(r->Row);
+                length = text.size();
                 break;
             }
             case TUndoKind::RowChanged:
+            case TUndoKind::RowRestyled:
                 CheckIndex(r->Row);
-                FRows.replace(std::size_t(r->Row), r->OldText());
-                FAttrs[std::size_t(r->Row)] = r->OldAttr.ToRowAttr();
+                if (r->Kind == TUndoKind::RowChanged)
+                    FUndo.Exchange(slot, FRows[row], [&](std::string_view t) { FRows.replace(row, t); });
+                length = FRows[row].size();
+                FAttrs[row] = r->OldAttr.ToRowAttr();
                 FBlkAttr.RowReplaced(r->Row, dirty);
                 break;
             }
-            RaiseMaxRowLength(r->OldText().size());
+            RaiseMaxRowLength(length);
             FCaret = r->Caret;
             FUndo.StepBack();
             r = FUndo.Pos() > 0 ? FUndo.Slot(FUndo.Pos() - 1) : nullptr;
@@ -69,32 +78,40 @@ void TREDaruCore::Redo() {
     const int g = r->Group;
     auto dirty = [this](int row) { MarkDirty(row); };
     while (r && r->Group == g) {
+        const int slot = FUndo.Pos();
+        const std::size_t row = std::size_t(r->Row);
+        std::size_t length = 0;
         switch (r->Kind) {
         case TUndoKind::RowInserted: {
             if (r->Row < 0 || r->Row > RowCount())
                 throw ERowIndexError(r->Row);
-            std::string text(r->NewText());
+            std::string text(r->Text());
             if (OnLineInsert)
                 OnLineInsert(r->Row, text);
-            RawInsert(r->Row, text, r->NewAttr.ToRowAttr());
+            FUndo.Exchange(slot, {},
+                           [&](std::string_view) { RawInsert(r->Row, text, r->NewAttr.ToRowAttr()); });
             FBlkAttr.RowInserted(r->Row);
+            length = text.size();
             break;
         }
         case TUndoKind::RowDeleted:
             CheckIndex(r->Row);
             if (OnLineDelete)
                 OnLineDelete(r->Row);
-            RawRemove(r->Row);
+            FUndo.Exchange(slot, FRows[row], [&](std::string_view) { RawRemove(r->Row); });
             FBlkAttr.RowRemoved(r->Row, dirty);
             break;
         case TUndoKind::RowChanged:
+        case TUndoKind::RowRestyled:
             CheckIndex(r->Row);
-            FRows.replace(std::size_t(r->Row), r->NewText());
-            FAttrs[std::size_t(r->Row)] = r->NewAttr.ToRowAttr();
+            if (r->Kind == TUndoKind::RowChanged)
+                FUndo.Exchange(slot, FRows[row], [&](std::string_view t) { FRows.replace(row, t); });
+            length = FRows[row].size();
+            FAttrs[row] = r->NewAttr.ToRowAttr();
             FBlkAttr.RowReplaced(r->Row, dirty);
             break;
         }
-        RaiseMaxRowLength(r->NewText().size());
+        RaiseMaxRowLength(length);
         FCaret = r->Caret;
         FUndo.StepForward();
         r = FUndo.Pos() < FUndo.Top() ? FUndo.Slot(FUndo.Pos()) : nullptr;

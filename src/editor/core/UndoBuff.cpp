@@ -1,25 +1,48 @@
 // Recording into the undo buffer, with the limited buffer's oldest-group eviction.
 #include "UndoBuff.h"
 
-#include <algorithm>
 #include <new>
+#include <stdexcept>
 
 namespace kolm {
 
 static_assert(sizeof(TUndoSlot) == 16);
 
 namespace {
-// The place of a record with short texts: two offsets in a shared chunk and two lengths.
-constexpr unsigned OffBits = 21, LenBits = 11;
-constexpr std::uint64_t OffMask = (std::uint64_t(1) << OffBits) - 1;
-static_assert(TUndoTextArena::ChunkSize <= OffMask + 1 && TUndoSlot::MaxShortLen == (1u << LenBits) - 1 &&
-              2 * TUndoSlot::MaxShortLen <= TUndoTextArena::LongText);
-
-std::uint64_t ShortPlace(std::size_t oldOff, std::size_t newOff, std::size_t oldLen, std::size_t newLen) {
-    return oldOff | std::uint64_t(newOff) << OffBits | std::uint64_t(oldLen) << 2 * OffBits |
-           std::uint64_t(newLen) << (2 * OffBits + LenBits);
+constexpr unsigned OffBits = 21, LenBits = 20, ChunkBits = 22;
+constexpr std::uint64_t OwnChunk = std::uint64_t(1) << 63;
+constexpr std::uint64_t Mask(unsigned bits) {
+    return (std::uint64_t(1) << bits) - 1;
 }
+static_assert(OffBits + LenBits + ChunkBits == 63 && TUndoTextArena::ChunkSize <= Mask(OffBits) + 1 &&
+              TUndoTextArena::LongText <= Mask(LenBits));
 } // namespace
+
+std::uint64_t TUndoBuff::Store(std::string_view text) {
+    if (text.size() > Mask(32)) throw std::length_error("an undo record's text is too long");
+    const TUndoTextPlace p = FTexts.Place(text);
+    if (p.Chunk < 0) return 0;
+    const auto chunk = std::uint64_t(p.Chunk);
+    if (text.size() > TUndoTextArena::LongText) return OwnChunk | chunk << 32 | text.size();
+    if (chunk > Mask(ChunkBits)) {
+        FTexts.Release(p.Chunk);
+        throw std::length_error("the undo history holds too many text chunks");
+    }
+    return p.Off | std::uint64_t(text.size()) << OffBits | chunk << (OffBits + LenBits);
+}
+
+std::string_view TUndoBuff::TextAt(std::uint64_t place) const {
+    if (place == 0) return {};
+    if (place & OwnChunk)
+        return {FTexts.Data(std::int32_t(place >> 32 & Mask(31))), std::size_t(place & Mask(32))};
+    return {FTexts.Data(std::int32_t(place >> (OffBits + LenBits))) + (place & Mask(OffBits)),
+            std::size_t(place >> OffBits & Mask(LenBits))};
+}
+
+void TUndoBuff::Drop(std::uint64_t place) {
+    if (place == 0) return;
+    FTexts.Release(std::int32_t(place & OwnChunk ? place >> 32 & Mask(31) : place >> (OffBits + LenBits)));
+}
 
 TUndoBuff::TUndoBuff() {
     FSlots.Grow(100);
@@ -34,26 +57,15 @@ TUndoBuffItem TUndoBuff::Decode(const TUndoSlot& s) const {
     r.Kind = TUndoKind(c.Kind());
     r.OldAttr = c.Old();
     r.NewAttr = c.New();
-    if (c.Chunk() >= 0) {
-        const char* data = FTexts.Data(c.Chunk());
-        const std::uint64_t place = s.Place();
-        if (c.HasLengths()) {
-            r.FOld = {data + s.PlaceLo, c.OldLen()};
-            r.FNew = {data + s.PlaceHi, c.NewLen()};
-        } else {
-            r.FOld = {data + (place & OffMask), place >> 2 * OffBits & TUndoSlot::MaxShortLen};
-            r.FNew = {data + (place >> OffBits & OffMask), place >> (2 * OffBits + LenBits)};
-        }
-    }
+    r.FText = TextAt(s.Place());
     r.FValid = true;
     return r;
 }
 
 void TUndoBuff::Free(TUndoSlot& slot) {
     if (!slot.Used()) return;
-    const std::uint32_t context = slot.Context - 1;
-    if (const std::int32_t chunk = FContexts[context].Chunk(); chunk >= 0) FTexts.Release(chunk);
-    FContexts.Release(context);
+    Drop(slot.Place());
+    FContexts.Release(slot.Context - 1);
     slot = TUndoSlot();
 }
 
@@ -65,8 +77,8 @@ void TUndoBuff::Clear() {
     FCanUndo = false;
 }
 
-bool TUndoBuff::Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view oldText,
-                       std::string_view newText, const TRowAttr* oldAttr, const TRowAttr* newAttr) {
+bool TUndoBuff::Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view text,
+                       const TRowAttr* oldAttr, const TRowAttr* newAttr) {
     if (group == FLastGroup)
         ++FGroupCount;
     else
@@ -112,24 +124,18 @@ bool TUndoBuff::Record(int group, int row, TPoint caret, TUndoKind kind, std::st
     if (FPos >= SlotCount()) return false;
     if (TUndoSlot* old = FSlots.Find(std::size_t(FPos))) Free(*old);
     TUndoSlot& slot = FSlots.At(std::size_t(FPos));
-    const TUndoTextPlace place = FTexts.Place(oldText, newText);
-    const bool shortTexts =
-        oldText.size() <= TUndoSlot::MaxShortLen && newText.size() <= TUndoSlot::MaxShortLen;
+    const std::uint64_t place = Store(text);
     std::uint32_t context;
     try {
-        context = FContexts.Add(TUndoContext(group, caret.X, caret.Y, place.Chunk, std::uint8_t(kind),
+        context = FContexts.Add(TUndoContext(group, caret.X, caret.Y, std::uint8_t(kind),
                                              oldAttr ? TUndoAttr::From(*oldAttr) : TUndoAttr(),
-                                             newAttr ? TUndoAttr::From(*newAttr) : TUndoAttr(),
-                                             shortTexts ? 0 : std::uint32_t(oldText.size()),
-                                             shortTexts ? 0 : std::uint32_t(newText.size())));
+                                             newAttr ? TUndoAttr::From(*newAttr) : TUndoAttr()));
     } catch (...) {
-        if (place.Chunk >= 0) FTexts.Release(place.Chunk);
+        Drop(place);
         throw;
     }
-    const std::uint64_t bits = shortTexts
-                                   ? ShortPlace(place.OldOff, place.NewOff, oldText.size(), newText.size())
-                                   : place.OldOff | std::uint64_t(place.NewOff) << 32;
-    slot = {context + 1, row, std::uint32_t(bits), std::uint32_t(bits >> 32)};
+    slot = {context + 1, row, 0, 0};
+    slot.SetPlace(place);
     ++FPos;
     FTop = FPos;
     FLastGroup = group;

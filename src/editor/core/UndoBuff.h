@@ -13,24 +13,30 @@
 
 namespace kolm {
 
-enum class TUndoKind : std::uint8_t { RowInserted = 0, RowDeleted = 1, RowChanged = 2 };
+// RowRestyled: the row's record changed and its text did not; the record keeps no text.
+enum class TUndoKind : std::uint8_t { RowInserted = 0, RowDeleted = 1, RowChanged = 2, RowRestyled = 3 };
 
 // A record as the buffer stores it, 16 bytes; the rest is in its context. All zero is an empty
-// slot. Place holds, when both texts are short, bits 0-20 the old text's offset in the chunk,
-// 21-41 the new text's, 42-52 and 53-63 their lengths; otherwise the context has the lengths and
-// Place the two offsets.
+// slot. A record keeps one text: the one its row does not hold at the buffer's position (the row's
+// text before the change while the change is done, the text after it once it is undone), so that
+// undo and redo swap it with the row's. Place says where it is (0: empty): a text of its own chunk
+// has bit 63 set, the chunk in bits 32-62 and the length in bits 0-31; any other has its offset
+// in bits 0-20, its length in bits 21-40 and the chunk in bits 41-62.
 struct TUndoSlot {
     std::uint32_t Context; // + 1; 0: empty
     std::int32_t Row;
     std::uint32_t PlaceLo;
     std::uint32_t PlaceHi;
 
-    static constexpr std::uint32_t MaxShortLen = 0x7FF;
     bool Used() const { return Context != 0; }
     std::uint64_t Place() const { return PlaceLo | std::uint64_t(PlaceHi) << 32; }
+    void SetPlace(std::uint64_t p) {
+        PlaceLo = std::uint32_t(p);
+        PlaceHi = std::uint32_t(p >> 32);
+    }
 };
 
-// One record of the buffer, as undo and redo read it; its texts are valid until the buffer changes.
+// One record of the buffer, as undo and redo read it; its text is valid until the buffer changes.
 // Compares equal to nullptr when the slot is empty.
 class TUndoBuffItem {
 public:
@@ -42,8 +48,10 @@ public:
     TUndoKind Kind = TUndoKind::RowChanged;
     TUndoAttr OldAttr;
     TUndoAttr NewAttr;
-    std::string_view OldText() const { return FOld; }
-    std::string_view NewText() const { return FNew; }
+    // The text the record gives its row on the next undo or redo of it: of a done change the row's
+    // text before it (empty for an inserted row), of an undone one the text after it (empty for a
+    // deleted row).
+    std::string_view Text() const { return FText; }
 
     explicit operator bool() const { return FValid; }
     bool operator==(std::nullptr_t) const { return !FValid; }
@@ -52,8 +60,7 @@ public:
 private:
     friend class TUndoBuff;
     TUndoBuffItem() = default;
-    std::string_view FOld;
-    std::string_view FNew;
+    std::string_view FText;
     bool FValid = false;
 };
 
@@ -61,9 +68,10 @@ class TUndoBuff {
 public:
     TUndoBuff();
 
-    // Writes a record for `group`. Returns false when a limited buffer refused it.
-    bool Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view oldText,
-                std::string_view newText, const TRowAttr* oldAttr, const TRowAttr* newAttr);
+    // Writes a record for `group` that keeps `text`, the text its row does not hold after the change.
+    // Returns false when a limited buffer refused it.
+    bool Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view text,
+                const TRowAttr* oldAttr, const TRowAttr* newAttr);
     void Clear();
 
     int LastGroup() const { return FLastGroup; }
@@ -92,6 +100,22 @@ public:
     void StepBack() { --FPos; }
     void StepForward() { ++FPos; }
 
+    // The record in slot i, which is used, gives its text to `put` and keeps `keep` from then on:
+    // undoing or redoing it swaps its text with its row's. `keep` may be a view of the row that
+    // `put` rewrites; when `put` throws, the record is as it was.
+    template <class Put> void Exchange(int i, std::string_view keep, Put&& put) {
+        TUndoSlot& s = *FSlots.Find(std::size_t(i));
+        const std::uint64_t kept = Store(keep);
+        try {
+            put(TextAt(s.Place()));
+        } catch (...) {
+            Drop(kept);
+            throw;
+        }
+        Drop(s.Place());
+        s.SetPlace(kept);
+    }
+
     // Memory in use, for tests.
     std::size_t TextChunkCount() const { return FTexts.ChunkCount(); }
     std::size_t ContextCount() const { return FContexts.Count(); }
@@ -101,6 +125,10 @@ private:
 
     void Free(TUndoSlot& slot);
     TUndoBuffItem Decode(const TUndoSlot& s) const;
+    // A text put in the arena, as a slot's place; the text at a place, and its release.
+    std::uint64_t Store(std::string_view text);
+    std::string_view TextAt(std::uint64_t place) const;
+    void Drop(std::uint64_t place);
 
     TUndoSlots<TUndoSlot, BlockShift> FSlots;
     TUndoTextArena FTexts;

@@ -1,7 +1,6 @@
-// What the undo records of one operation share: the group, the caret, the kind, the text chunk and
-// both row records, and the text lengths of a record with a long text. Records made one after
-// the other with the same context share it, counted, so that a re-fold that writes millions of
-// records keeps per record only the row and where its texts are.
+// What the undo records of one operation share: the group, the caret, the kind and both row
+// records. Records made one after the other with the same context share it, counted, so that a
+// re-fold that writes millions of records keeps per record only the row and where its text is.
 #pragma once
 
 #include "RowAttr.h"
@@ -38,44 +37,31 @@ struct TUndoAttr {
     }
 };
 
-// Kept as seven words, built and compared whole: a context is made for every record, and one
+// Kept as six words, built and compared whole: a context is made for every record, and one
 // assembled from narrow fields in memory and then read as words would stall the comparison.
 class TUndoContext {
 public:
     TUndoContext() = default;
-    // Lengths 0, 0: the record keeps them itself.
-    TUndoContext(int group, int caretX, int caretY, std::int32_t chunk, std::uint8_t kind, const TUndoAttr& o,
-                 const TUndoAttr& n, std::uint32_t oldLen, std::uint32_t newLen)
+    TUndoContext(int group, int caretX, int caretY, std::uint8_t kind, const TUndoAttr& o, const TUndoAttr& n)
         : W{Pair(group, caretX),
-            Pair(caretY, chunk),
+            Pair(caretY, kind),
             Pair(o.Color, o.BkColor),
             Pair(n.Color, n.BkColor),
             std::uint64_t(std::uint16_t(o.Indent)) | std::uint64_t(std::uint16_t(o.WrapPos)) << 16 |
                 std::uint64_t(std::uint16_t(n.Indent)) << 32 | std::uint64_t(std::uint16_t(n.WrapPos)) << 48,
             std::uint64_t(o.Style) | std::uint64_t(o.Dirty) << 8 | std::uint64_t(n.Style) << 16 |
-                std::uint64_t(n.Dirty) << 24 | std::uint64_t(kind) << 32,
-            Pair(std::int32_t(oldLen), std::int32_t(newLen))} {}
+                std::uint64_t(n.Dirty) << 24} {}
 
     int Group() const { return Low(W[0]); }
     int CaretX() const { return High(W[0]); }
     int CaretY() const { return Low(W[1]); }
-    std::int32_t Chunk() const { return High(W[1]); }
-    std::uint8_t Kind() const { return std::uint8_t(W[5] >> 32); }
+    std::uint8_t Kind() const { return std::uint8_t(W[1] >> 32); }
     TUndoAttr Old() const { return Attr(W[2], 0); }
     TUndoAttr New() const { return Attr(W[3], 1); }
-    bool HasLengths() const { return W[6] != 0; }
-    std::uint32_t OldLen() const { return std::uint32_t(W[6]); }
-    std::uint32_t NewLen() const { return std::uint32_t(W[6] >> 32); }
-
-    void SetChunk(std::int32_t chunk) { W[1] = Pair(CaretY(), chunk); }
-    void SetCaret(TPoint caret) {
-        W[0] = Pair(Group(), caret.X);
-        W[1] = Pair(caret.Y, Chunk());
-    }
 
     bool operator==(const TUndoContext& o) const {
         return ((W[0] ^ o.W[0]) | (W[1] ^ o.W[1]) | (W[2] ^ o.W[2]) | (W[3] ^ o.W[3]) | (W[4] ^ o.W[4]) |
-                (W[5] ^ o.W[5]) | (W[6] ^ o.W[6])) == 0;
+                (W[5] ^ o.W[5])) == 0;
     }
 
 private:
@@ -95,7 +81,7 @@ private:
         return a;
     }
 
-    std::uint64_t W[7] = {};
+    std::uint64_t W[6] = {};
 };
 
 class TUndoContextTable {

@@ -3,7 +3,6 @@
 
 #include "Prefault.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace kolm {
@@ -52,73 +51,21 @@ void TUndoTextArena::Drop(TChunk& c) {
     c = TChunk();
 }
 
-namespace {
-// Whether t is at `at` in the chunk's first `used` bytes. Those may end inside t: then the rest of
-// t is appended, which keeps a run of consecutive rows one copy of their bytes.
-inline bool Match(char* data, std::size_t& used, std::string_view t, std::size_t at) {
-    if (at > used) return false;
-    const std::size_t avail = used - at;
-    const std::size_t n = std::min(avail, t.size());
-    if (n > 0 && (data[at] != t[0] || std::memcmp(data + at, t.data(), n) != 0)) return false;
-    if (avail < t.size()) {
-        std::memcpy(data + used, t.data() + avail, t.size() - avail);
-        used += t.size() - avail;
-    }
-    return true;
-}
-
-inline std::size_t Append(char* data, std::size_t& used, std::string_view t) {
-    const std::size_t at = used;
-    std::memcpy(data + at, t.data(), t.size());
-    used += t.size();
-    return at;
-}
-} // namespace
-
-TUndoTextPlace TUndoTextArena::PlaceLong(std::string_view oldText, std::string_view newText) {
-    // One text is often the start of the other (a row cut short, or a row with the next one joined
-    // to it): then its bytes are stored once.
-    const std::string_view& longer = oldText.size() >= newText.size() ? oldText : newText;
-    const std::string_view& shorter = oldText.size() >= newText.size() ? newText : oldText;
-    const bool shared = longer.substr(0, shorter.size()) == shorter;
+TUndoTextPlace TUndoTextArena::Place(std::string_view text) {
+    if (text.empty()) return {};
     TUndoTextPlace p;
-    p.Chunk = NewChunk(shared ? longer.size() : oldText.size() + newText.size());
-    TChunk& c = FChunks[std::size_t(p.Chunk)];
-    if (shared) {
-        Append(c.Data, c.Used, longer);
+    if (text.size() > LongText) {
+        p.Chunk = NewChunk(text.size());
     } else {
-        Append(c.Data, c.Used, oldText);
-        p.NewOff = Append(c.Data, c.Used, newText);
+        if (FCurrent < 0 ||
+            FChunks[std::size_t(FCurrent)].Capacity - FChunks[std::size_t(FCurrent)].Used < text.size())
+            FCurrent = NewChunk(ChunkSize);
+        p.Chunk = FCurrent;
     }
-    c.Refs = 1;
-    return p;
-}
-
-TUndoTextPlace TUndoTextArena::Place(std::string_view oldText, std::string_view newText) {
-    const std::size_t total = oldText.size() + newText.size();
-    if (total == 0) return {};
-    if (total > LongText) return PlaceLong(oldText, newText);
-    if (FCurrent < 0 ||
-        FChunks[std::size_t(FCurrent)].Capacity - FChunks[std::size_t(FCurrent)].Used < total) {
-        FCurrent = NewChunk(ChunkSize);
-        FOldHint = FNewHint = NoHint;
-    }
-    TChunk& c = FChunks[std::size_t(FCurrent)];
-    TUndoTextPlace p;
-    p.Chunk = FCurrent;
-    if (!oldText.empty()) {
-        p.OldOff = Match(c.Data, c.Used, oldText, FOldHint) ? FOldHint : Append(c.Data, c.Used, oldText);
-        FOldHint = p.OldOff + oldText.size();
-    }
-    if (!newText.empty()) {
-        if (Match(c.Data, c.Used, newText, FNewHint))
-            p.NewOff = FNewHint;
-        else if (!oldText.empty() && Match(c.Data, c.Used, newText, p.OldOff))
-            p.NewOff = p.OldOff;
-        else
-            p.NewOff = Append(c.Data, c.Used, newText);
-        FNewHint = p.NewOff + newText.size();
-    }
+    TChunk& c = FChunks[std::size_t(p.Chunk)];
+    p.Off = c.Used;
+    std::memcpy(c.Data + c.Used, text.data(), text.size());
+    c.Used += text.size();
     ++c.Refs;
     return p;
 }
@@ -129,7 +76,6 @@ void TUndoTextArena::Release(std::int32_t chunk) {
     if (chunk == FCurrent) {
         // Nothing lives in it: start it over.
         c.Used = 0;
-        FOldHint = FNewHint = NoHint;
         return;
     }
     Drop(c);
@@ -142,7 +88,6 @@ void TUndoTextArena::Clear() {
     FChunks.clear();
     FFree.clear();
     FCurrent = -1;
-    FOldHint = FNewHint = NoHint;
 }
 
 } // namespace kolm

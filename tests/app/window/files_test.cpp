@@ -596,7 +596,7 @@ TEST_F(FilesTest, AResizeRefoldsInSlicesAsItWouldAtOnce) {
         for (int i = 0; i < u.Top(); ++i)
             if (const TUndoBuffItem r = u.Slot(i))
                 out << r.Group << " " << r.Row << " " << r.Caret.X << "," << r.Caret.Y << " " << int(r.Kind)
-                    << " [" << r.OldText() << "][" << r.NewText() << "]\n";
+                    << " [" << r.Text() << "]\n";
         EXPECT_GT(u.Pos(), 2);
         Form.reset();
         QFile::remove(IniPath());

@@ -839,7 +839,7 @@ TEST(FoldRandom, FoldsWithHandlersThatEditRowsAgreeWithTheLiteralForm) {
 }
 
 // The undo records in one comparable text: every slot up to the top, with its group, row, caret,
-// kind, texts and records.
+// kind, text and records.
 std::string UndoRecords(const TREDaruCore& cd) {
     auto& ed = const_cast<TREDaruCore&>(cd);
     const TUndoBuff& u = ed.UndoBuff();
@@ -856,7 +856,7 @@ std::string UndoRecords(const TREDaruCore& cd) {
             continue;
         }
         out << i << ": " << r.Group << " " << r.Row << " " << r.Caret.X << "," << r.Caret.Y << " "
-            << int(r.Kind) << " [" << r.OldText() << "] [" << r.NewText() << "] ";
+            << int(r.Kind) << " [" << r.Text() << "] ";
         attr(r.OldAttr);
         out << " ";
         attr(r.NewAttr);
@@ -960,6 +960,13 @@ TEST(FoldRandom, SlicedRefoldEqualsTheWholeRefold) {
                 whole.Undo();
                 sliced.Undo();
                 ASSERT_EQ(State(sliced), State(whole)) << where << " undo";
+            }
+            // Undone, the records keep the texts they took from the rows, which redo puts back.
+            ASSERT_EQ(UndoRecords(sliced), UndoRecords(whole)) << where << " undone records";
+            while (whole.CanRedo()) {
+                whole.Redo();
+                sliced.Redo();
+                ASSERT_EQ(State(sliced), State(whole)) << where << " redo";
             }
         }
     }

@@ -97,7 +97,7 @@ TEST(Undo, AHandlerEditDuringReplayLeavesTheHistoryWhole) {
     ed.InsertRow(1, "x\r", ed.MakeRowAttr(false, 0, ed.DefWrapPos()));
     int replayed = 0;
     const auto mark = [&ed, &replayed](int) {
-        if (!ed.Rows(0).starts_with("#")) ed.SetRow(0, "#" + std::string(ed.Rows(0)));
+        if (!ed.Rows(0).starts_with("#")) ed.SetRow(0, std::string("#").append(ed.Rows(0)));
         ++replayed;
     };
     ed.OnLineDelete = mark;
@@ -339,14 +339,14 @@ TEST(UndoRandom, UndoToTheStartAndRedoToTheEndRestoreEveryRowAndRecord) {
 TEST(UndoTextArena, TextsReadBackAndChunksAreFreedWithTheirLastRecord) {
     TUndoTextArena arena;
     auto text = [&](const TUndoTextPlace& p, std::size_t n) {
-        return std::string_view(arena.Data(p.Chunk) + p.OldOff, n);
+        return std::string_view(arena.Data(p.Chunk) + p.Off, n);
     };
     std::vector<TUndoTextPlace> texts;
     for (int i = 0; i < 40000; ++i)
-        texts.push_back(arena.Place(std::string(100, char('a' + i % 26)), {}));
+        texts.push_back(arena.Place(std::string(100, char('a' + i % 26))));
     // Longer than a chunk: a chunk of its own.
-    TUndoTextPlace big = arena.Place(std::string(3 << 20, 'z'), {});
-    EXPECT_EQ(arena.Place("", "").Chunk, -1);
+    TUndoTextPlace big = arena.Place(std::string(3 << 20, 'z'));
+    EXPECT_EQ(arena.Place("").Chunk, -1);
     EXPECT_EQ(text(texts[12345], 100), std::string(100, char('a' + 12345 % 26)));
     EXPECT_EQ(text(big, 3 << 20), std::string(3 << 20, 'z'));
     const std::size_t chunks = arena.ChunkCount();

@@ -30,7 +30,7 @@ struct TModel {
         int Row = 0;
         TPoint Caret;
         TUndoKind Kind = TUndoKind::RowChanged;
-        std::string OldText, NewText;
+        std::string Text;
         TUndoAttr OldAttr, NewAttr;
     };
     std::deque<TRec> Slots = std::deque<TRec>(100);
@@ -43,8 +43,8 @@ struct TModel {
         Pos = SavedPos = Top = 0;
         CanUndo = false;
     }
-    void Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view oldText,
-                std::string_view newText, const TRowAttr* oldAttr, const TRowAttr* newAttr) {
+    void Record(int group, int row, TPoint caret, TUndoKind kind, std::string_view text,
+                const TRowAttr* oldAttr, const TRowAttr* newAttr) {
         GroupCount = group == LastGroup ? GroupCount + 1 : 0;
         CanUndo = true;
         const auto count = [&] { return int(Slots.size()); };
@@ -79,8 +79,7 @@ struct TModel {
                                    row,
                                    caret,
                                    kind,
-                                   std::string(oldText),
-                                   std::string(newText),
+                                   std::string(text),
                                    oldAttr ? TUndoAttr::From(*oldAttr) : TUndoAttr(),
                                    newAttr ? TUndoAttr::From(*newAttr) : TUndoAttr()};
         Top = ++Pos;
@@ -113,66 +112,39 @@ void ExpectSame(const TModel& m, const TUndoBuff& b, const std::string& where, i
             << where << " slot " << i;
         ASSERT_EQ(Fields(r->OldAttr), Fields(s.OldAttr)) << where << " slot " << i;
         ASSERT_EQ(Fields(r->NewAttr), Fields(s.NewAttr)) << where << " slot " << i;
-        ASSERT_TRUE(r->OldText() == s.OldText) << where << " slot " << i << " old text, " << s.OldText.size();
-        ASSERT_TRUE(r->NewText() == s.NewText) << where << " slot " << i << " new text, " << s.NewText.size();
+        ASSERT_TRUE(r->Text() == s.Text) << where << " slot " << i << " text, " << s.Text.size();
     }
 }
 
-// Texts in the shapes recording meets: consecutive pieces of one paragraph (a re-fold), one text
-// the start of the other, unrelated short texts over few letters (so that stored bytes often
-// match by chance), empty ones, and rarely texts around the chunk limits.
+// Texts in the shapes recording meets: consecutive pieces of one paragraph (a re-fold), unrelated
+// short texts, empty ones, and rarely texts around the chunk limits.
 class TTexts {
 public:
     explicit TTexts(unsigned seed) : FRnd(seed) {
         for (int i = 0; i < 1 << 16; ++i)
             FSource.push_back(char('a' + FRnd() % 3));
     }
-    std::pair<std::string, std::string> Next() {
+    std::string Next() {
         const std::size_t chunk = TUndoTextArena::ChunkSize, longText = TUndoTextArena::LongText;
-        switch (FRnd() % 12) {
+        switch (FRnd() % 8) {
         case 0:
-            return {Short(), Short()};
+            return Short();
         case 1:
-            return {"", Short()};
+            return "";
         case 2:
-            return {Short(), ""};
-        case 3: {
-            std::string s = Short() + Short();
-            return {s, s.substr(0, FRnd() % (s.size() + 1))};
-        }
-        case 4: {
-            std::string s = Short() + Short();
-            return {s.substr(0, FRnd() % (s.size() + 1)), s};
-        }
-        case 5:
             if (FRnd() % 40 == 0) {
-                // Totals at the limit of a shared chunk (four fill one exactly) and just past it,
-                // or a text longer than a chunk.
-                const std::size_t sizes[] = {longText, longText + 1, chunk + 3};
-                const std::size_t total = sizes[FRnd() % 3];
-                const std::size_t split = FRnd() % 3 == 0 ? total : FRnd() % total;
-                std::string s = Piece(total);
-                if (FRnd() % 2) return {s, s.substr(0, split)};
-                return {s.substr(0, split), s.substr(split)};
+                // At the limit of a shared chunk (four fill one exactly) and just past it, or
+                // longer than a chunk.
+                const std::size_t sizes[] = {longText, longText - 1, longText + 1, chunk + 3};
+                return Piece(sizes[FRnd() % 4]);
             }
-            if (FRnd() % 3 == 0) {
-                // Lengths around the longest a record keeps itself.
-                const std::size_t o = TUndoSlot::MaxShortLen - 1 + FRnd() % 3,
-                                  n = TUndoSlot::MaxShortLen - 1 + FRnd() % 3;
-                std::string s = Piece(o + n);
-                return {s.substr(0, o), FRnd() % 2 ? s.substr(o) : s.substr(0, n)};
-            }
-            return {"", ""};
+            return Piece(FRnd() % 5000);
         default: {
-            // The next row of a re-fold: the old row continues the last old one, the new row the
-            // last new one, both pieces of the same text.
-            if (FOld + 200 > FSource.size() || FRnd() % 30 == 0) FOld = FNew = FRnd() % 1000;
-            const std::size_t o = 20 + FRnd() % 50, n = 10 + FRnd() % 30;
-            std::string old = FSource.substr(FOld, FRnd() % 4 == 0 ? 0 : o);
-            std::string now = FSource.substr(FNew, n);
-            FOld += old.size();
-            FNew += n;
-            return {old, now};
+            // The next old row of a re-fold, which continues the last one.
+            if (FAt + 200 > FSource.size() || FRnd() % 30 == 0) FAt = FRnd() % 1000;
+            std::string old = FSource.substr(FAt, 20 + FRnd() % 50);
+            FAt += old.size();
+            return old;
         }
         }
     }
@@ -187,7 +159,7 @@ private:
     }
     std::mt19937 FRnd;
     std::string FSource;
-    std::size_t FOld = 0, FNew = 0;
+    std::size_t FAt = 0;
 };
 
 } // namespace
@@ -216,15 +188,42 @@ TEST(UndoBuffModel, EveryOperationLeavesWhatThePlainModelLeaves) {
             if (op < 75) {
                 const unsigned g = rnd() % 10;
                 group += g < 6 ? 0 : g < 9 ? 1 : -1;
-                const auto [oldText, newText] = texts.Next();
+                const std::string text = texts.Next();
                 const int row = int(rnd() % 1000);
                 const TPoint caret{int(rnd() % 3),
                                    int(rnd() % 2)}; // few: records often share all but the row
-                const auto kind = TUndoKind(rnd() % 3);
+                const auto kind = TUndoKind(rnd() % 4);
                 const TRowAttr* oldAttr = attr();
                 const TRowAttr* newAttr = attr();
-                m.Record(group, row, caret, kind, oldText, newText, oldAttr, newAttr);
-                b.Record(group, row, caret, kind, oldText, newText, oldAttr, newAttr);
+                m.Record(group, row, caret, kind, text, oldAttr, newAttr);
+                b.Record(group, row, caret, kind, text, oldAttr, newAttr);
+            } else if (op < 80) {
+                // An undo or redo swaps the text of the record at the position with its row's; a
+                // row that cannot take it (put throws) leaves the record as it was.
+                const bool undo = rnd() % 2 && m.Pos > 0;
+                const int i = undo ? m.Pos - 1 : m.Pos;
+                if (i < int(m.Slots.size()) && m.Slots[std::size_t(i)].Used) {
+                    const std::string row = texts.Next();
+                    const bool fails = rnd() % 10 == 0;
+                    std::string given = "none";
+                    const auto put = [&](std::string_view t) {
+                        given = t;
+                        if (fails) throw std::bad_alloc();
+                    };
+                    if (fails)
+                        EXPECT_THROW(b.Exchange(i, row, put), std::bad_alloc) << where;
+                    else
+                        b.Exchange(i, row, put);
+                    ASSERT_TRUE(given == m.Slots[std::size_t(i)].Text) << where;
+                    if (!fails) m.Slots[std::size_t(i)].Text = row;
+                    if (undo) {
+                        --m.Pos;
+                        b.StepBack();
+                    } else if (m.Pos < m.Top) {
+                        ++m.Pos;
+                        b.StepForward();
+                    }
+                }
             } else if (op < 84) {
                 if (m.Pos > 0) {
                     --m.Pos;
@@ -280,8 +279,8 @@ TEST(UndoBuffModel, LargeBuffersDropAcrossBlocks) {
             if (k % 20 == 13) n = limit;
             for (int i = 0; i < n; ++i) {
                 const std::string text = std::to_string(group) + ":" + std::to_string(i);
-                m.Record(group, i, {i % 7, i}, TUndoKind::RowInserted, {}, text, nullptr, &attr);
-                b.Record(group, i, {i % 7, i}, TUndoKind::RowInserted, {}, text, nullptr, &attr);
+                m.Record(group, i, {i % 7, i}, TUndoKind::RowDeleted, text, nullptr, &attr);
+                b.Record(group, i, {i % 7, i}, TUndoKind::RowDeleted, text, nullptr, &attr);
             }
             if (k % 9 == 4) {
                 // Undo part of the history, so that the next group overwrites records in place.
@@ -316,6 +315,60 @@ TEST(UndoBuff, ALargeGroupIsUndoneAndRedoneWhole) {
     ASSERT_EQ(ed.RowCount(), n + 1);
     EXPECT_EQ(ed.Rows(n), "row " + std::to_string(n - 1));
     EXPECT_EQ(ed.Rows(77777), "row 77776");
+}
+
+// A whole-document rewrite (a case conversion) keeps one copy of the document in the history:
+// each record holds the text its row does not, swapped with the row's on undo and on redo.
+TEST(UndoBuff, ARewrittenDocumentCostsTheHistoryOneCopy) {
+    TREDaruCore ed;
+    const int rows = 40000;
+    const std::string row(99, 'a');
+    for (int i = 0; i < rows; ++i)
+        ed.AppendRow(row + "\r");
+    ed.ClearUndo();
+    const std::size_t bytes = std::size_t(rows) * 100;
+    const std::string upper = std::string(99, 'A') + "\r";
+    {
+        const TUndoGroup group(ed);
+        for (int i = 1; i <= rows; ++i)
+            ed.SetRow(i, upper);
+    }
+    const std::size_t oneCopy = bytes / TUndoTextArena::ChunkSize + 1;
+    EXPECT_LE(ed.UndoBuff().TextChunkCount(), oneCopy);
+    ed.Undo();
+    EXPECT_EQ(ed.Rows(1), row + "\r");
+    EXPECT_EQ(ed.Rows(rows), row + "\r");
+    EXPECT_LE(ed.UndoBuff().TextChunkCount(), oneCopy + 1);
+    ed.Redo();
+    EXPECT_EQ(ed.Rows(1), upper);
+    EXPECT_EQ(ed.Rows(rows), upper);
+    EXPECT_LE(ed.UndoBuff().TextChunkCount(), oneCopy + 1);
+    ed.Undo();
+    EXPECT_EQ(ed.Rows(rows / 2), row + "\r");
+}
+
+// A change of row records alone (an indent given to every row) keeps no text at all.
+TEST(UndoBuff, RestyledRowsKeepNoText) {
+    TREDaruCore ed;
+    const int rows = 20000;
+    for (int i = 0; i < rows; ++i)
+        ed.AppendRow(std::string(99, 'a') + "\r");
+    ed.ClearUndo();
+    {
+        const TUndoGroup group(ed);
+        for (int i = 0; i <= rows; ++i) {
+            const TRowAttr old = ed.RowAttr(i);
+            ed.RowAttr(i).Indent = 4;
+            ed.RecordAttrChange(i, old);
+        }
+    }
+    EXPECT_EQ(ed.UndoBuff().TextChunkCount(), 0u);
+    ed.Undo();
+    EXPECT_EQ(ed.RowAttr(rows).Indent, 0);
+    EXPECT_EQ(ed.Rows(rows), std::string(99, 'a') + "\r");
+    ed.Redo();
+    EXPECT_EQ(ed.RowAttr(rows).Indent, 4);
+    EXPECT_EQ(ed.UndoBuff().TextChunkCount(), 0u);
 }
 
 TEST(UndoSlots, BlocksBehaveAsOneDeque) {
@@ -362,32 +415,29 @@ TEST(UndoTextArena, ChunksFillToTheLastByte) {
     TUndoTextArena arena;
     struct TPlaced {
         TUndoTextPlace Place;
-        std::string Old, New;
+        std::string Text;
     };
     std::vector<TPlaced> placed;
     char letter = 'a';
-    auto place = [&](std::size_t oldSize, std::size_t newSize) {
-        TPlaced p{{}, std::string(oldSize, letter), std::string(newSize, char(letter + 1))};
-        letter = char(letter + 2);
-        p.Place = arena.Place(p.Old, p.New);
+    auto place = [&](std::size_t size) {
+        TPlaced p{{}, std::string(size, letter++)};
+        p.Place = arena.Place(p.Text);
         placed.push_back(p);
         return p.Place;
     };
-    // Records at the size limit of shared chunks, then two that leave 10 bytes and fill them.
+    // Texts at the size limit of shared chunks, then two that leave 10 bytes and fill them.
     for (int i = 0; i < 3; ++i)
-        place(longText - 100, 100);
-    place(longText - 10, 0);
-    place(7, 3);
+        place(longText);
+    place(longText - 10);
+    place(10);
     EXPECT_EQ(arena.ChunkCount(), 1u);
-    EXPECT_NE(place(1, 0).Chunk, placed.front().Place.Chunk); // one byte more: the next chunk
-    // A record just over the limit, and one longer than a chunk, get chunks of their own.
-    const TUndoTextPlace own = place(longText, 1);
-    const TUndoTextPlace huge = place(chunk, chunk / 2);
+    EXPECT_NE(place(1).Chunk, placed.front().Place.Chunk); // one byte more: the next chunk
+    // A text just over the limit, and one longer than a chunk, get chunks of their own.
+    const TUndoTextPlace own = place(longText + 1);
+    const TUndoTextPlace huge = place(chunk + chunk / 2);
     EXPECT_EQ(arena.ChunkCount(), 4u);
-    for (const TPlaced& p : placed) {
-        EXPECT_TRUE(std::string_view(arena.Data(p.Place.Chunk) + p.Place.OldOff, p.Old.size()) == p.Old);
-        EXPECT_TRUE(std::string_view(arena.Data(p.Place.Chunk) + p.Place.NewOff, p.New.size()) == p.New);
-    }
+    for (const TPlaced& p : placed)
+        EXPECT_TRUE(std::string_view(arena.Data(p.Place.Chunk) + p.Place.Off, p.Text.size()) == p.Text);
     arena.Release(own.Chunk);
     arena.Release(huge.Chunk);
     EXPECT_EQ(arena.ChunkCount(), 2u);

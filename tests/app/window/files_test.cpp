@@ -632,7 +632,7 @@ std::string UndoText(TREDaruCore& ed) {
     for (int i = 0; i < u.Top(); ++i)
         if (const TUndoBuffItem r = u.Slot(i))
             out << r.Group << " " << r.Row << " " << r.Caret.X << "," << r.Caret.Y << " " << int(r.Kind)
-                << " [" << r.OldText() << "][" << r.NewText() << "]\n";
+                << " [" << r.Text() << "]\n";
     return out.str();
 }
 

@@ -2,6 +2,7 @@
 // temporary file of a save that is still running stays.
 #include <editor/core/AtomicFile.h>
 
+#include <TempFolder.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,27 +16,17 @@
 #include <unistd.h>
 #include <vector>
 
+using kolm::test::ReadAll;
+using kolm::test::WriteAll;
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TTempDir {
-    fs::path path;
-    TTempDir() {
-        std::string t = (fs::temp_directory_path() / "kolm-atomic-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TTempDir() { fs::remove_all(path); }
+// Each test's own folder.
+struct TTempDir : kolm::test::TTempDir {
+    TTempDir() : kolm::test::TTempDir("kolm-atomic") {}
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> Names(const fs::path& dir) {
     std::vector<std::string> out;
@@ -143,7 +134,9 @@ TEST(AtomicFile, ALeftoverOfANewTargetGoesWithItsFirstSave) {
 TEST(AtomicFile, ANameOfTheLongestLengthSaves) {
     TTempDir dir;
     const std::string name = std::string(251, 'n') + ".txt"; // 255 bytes, the most a folder entry holds
-    const std::string leftover = "." + name.substr(0, 241) + ".abcd1234.tmp";
+    // Built by appending: GCC 12 warns of an overlapping copy in "." + a temporary (it is none).
+    std::string leftover = ".";
+    leftover.append(name, 0, 241).append(".abcd1234.tmp");
     WriteAll(dir.path / leftover, "stale");
     Save(dir.path / name, "text");
     EXPECT_EQ(ReadAll(dir.path / name), "text");

@@ -4,6 +4,7 @@
 
 #include <editor/core/EncodedFile.h>
 
+#include <TempFolder.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,27 +20,17 @@ using kolm::TREDaruCore;
 using kolm::test::Describe;
 using kolm::test::Sjis;
 
+using kolm::test::ReadAll;
+using kolm::test::WriteAll;
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TTempDir {
-    fs::path path;
-    TTempDir() {
-        std::string t = (fs::temp_directory_path() / "kolm-encoded-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TTempDir() { fs::remove_all(path); }
+// Each test's own folder.
+struct TTempDir : kolm::test::TTempDir {
+    TTempDir() : kolm::test::TTempDir("kolm-encoded") {}
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 std::string Hex(std::string_view s) {
     std::string out;

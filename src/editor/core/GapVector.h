@@ -9,11 +9,21 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace kolm {
+
+// Element types whose objects may change address by a copy of their bytes, the old bytes then
+// left as raw storage (no destructor run for them). For such elements the buffer moves its gap
+// with one memmove and grows with realloc, which for a large block remaps its pages in place of
+// copying them: growing a list of millions of records costs a few milliseconds, not one step per
+// element. A type that holds no pointer into itself and no address of itself elsewhere can opt in.
+template <typename T> inline constexpr bool RelocatableByBytes = std::is_trivially_copyable_v<T>;
 
 template <typename T> class GapVector {
 public:
@@ -30,7 +40,7 @@ public:
     }
     ~GapVector() {
         clear();
-        ::operator delete(FData);
+        std::free(FData);
     }
 
     std::size_t size() const { return FCap - FGapLen; }
@@ -94,41 +104,68 @@ private:
         std::destroy_at(FData + from);
     }
 
+    // Moves the n elements from slot `from` on to the raw slots from `to` on (the ranges may
+    // overlap), keeping their order.
+    void RelocateRange(std::size_t from, std::size_t to, std::size_t n) {
+        if constexpr (RelocatableByBytes<T>) {
+            if (n)
+                std::memmove(static_cast<void*>(FData + to), static_cast<const void*>(FData + from),
+                             n * sizeof(T));
+        } else if (to < from) {
+            for (std::size_t k = 0; k < n; ++k)
+                Relocate(from + k, to + k);
+        } else {
+            for (std::size_t k = n; k-- > 0;)
+                Relocate(from + k, to + k);
+        }
+    }
+
     void MoveGap(std::size_t pos) {
         if (FGapLen == 0) {
             FGapStart = pos;
         } else if (pos < FGapStart) {
-            // Elements [pos, gapStart) move to the gap's end, the last one first.
-            const std::size_t n = FGapStart - pos;
-            for (std::size_t k = 0; k < n; ++k)
-                Relocate(FGapStart - 1 - k, FGapStart + FGapLen - 1 - k);
+            // Elements [pos, gapStart) move to the gap's end.
+            RelocateRange(pos, pos + FGapLen, FGapStart - pos);
             FGapStart = pos;
         } else if (pos > FGapStart) {
-            const std::size_t n = pos - FGapStart;
-            for (std::size_t k = 0; k < n; ++k)
-                Relocate(FGapStart + FGapLen + k, FGapStart + k);
+            RelocateRange(FGapStart + FGapLen, FGapStart, pos - FGapStart);
             FGapStart = pos;
         }
+    }
+
+    static T* Allocate(std::size_t n) {
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        void* p = std::malloc(n * sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
     }
 
     // A larger gap where the gap is: the elements before it keep their indexes, the ones after it
     // go to the end of the new storage.
     void Grow(std::size_t extra) {
         const std::size_t cap = size() + std::max(extra, FGapLen);
-        T* data = static_cast<T*>(::operator new(cap * sizeof(T)));
-        const std::size_t count = size();
         const std::size_t start = FGapStart;
-        const std::size_t tail = count - start;
-        for (std::size_t k = 0; k < count; ++k) {
-            T* from = FData + Physical(k);
-            T* to = k < start ? data + k : data + (cap - tail) + (k - start);
-            ::new (static_cast<void*>(to)) T(std::move(*from));
-            std::destroy_at(from);
+        const std::size_t tail = size() - start;
+        if constexpr (RelocatableByBytes<T>) {
+            void* data = std::realloc(static_cast<void*>(FData), cap * sizeof(T));
+            if (!data) throw std::bad_alloc();
+            FData = static_cast<T*>(data);
+            RelocateRange(FCap - tail, cap - tail, tail);
+        } else {
+            T* data = Allocate(cap);
+            for (std::size_t k = 0; k < start; ++k) {
+                ::new (static_cast<void*>(data + k)) T(std::move(FData[k]));
+                std::destroy_at(FData + k);
+            }
+            for (std::size_t k = 0; k < tail; ++k) {
+                T* from = FData + (FCap - tail) + k;
+                ::new (static_cast<void*>(data + (cap - tail) + k)) T(std::move(*from));
+                std::destroy_at(from);
+            }
+            std::free(FData);
+            FData = data;
         }
-        ::operator delete(FData);
-        FData = data;
         FCap = cap;
-        FGapStart = start;
         FGapLen = cap - start - tail;
     }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace kolm {
@@ -85,6 +86,13 @@ private:
         Dirty = o.Dirty;
     }
 };
+
+// A record is plain values and the address of its per-byte list, which refers to nothing inside
+// the record: its bytes copied elsewhere are the same record. So the list of millions of records
+// grows and moves its gap as bytes.
+static_assert(std::is_trivially_copyable_v<TColor> && std::is_trivially_copyable_v<TFontStyles>);
+static_assert(sizeof(std::unique_ptr<TColAttrList>) == sizeof(TColAttrList*));
+template <> inline constexpr bool RelocatableByBytes<TRowAttr> = true;
 
 // Records of all rows, at the rows' indexes. Asking for a record past the end grows the list with
 // zeroed records (they carry no meaning until a row takes them).

@@ -1,8 +1,11 @@
 // The gap buffer against a plain vector under random inserts and erases at moving positions.
 #include <editor/core/GapVector.h>
+#include <editor/core/RowAttr.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,4 +88,43 @@ TEST(GapVector, EveryElementLivesExactlyWhileItIsInTheBuffer) {
         EXPECT_EQ(TCounted::Alive, 0);
     }
     EXPECT_EQ(TCounted::Alive, 0);
+}
+
+// Records move as bytes (their gap moves by memmove, their storage grows by realloc): each keeps
+// its fields and owns the same per-byte list, which is freed once, when the record goes.
+TEST(GapVector, RecordsMovedAsBytesKeepTheirFieldsAndLists) {
+    std::mt19937 rnd(13);
+    struct TModel {
+        std::int16_t WrapPos;
+        const kolm::TColAttrList* Cols;
+    };
+    GapVector<kolm::TRowAttr> g;
+    std::vector<TModel> v;
+    for (int step = 0; step < 20000; ++step) {
+        if (rnd() % 3 != 0 || v.empty()) {
+            const std::size_t pos = rnd() % (v.size() + 1);
+            kolm::TRowAttr a;
+            a.WrapPos = std::int16_t(step);
+            if (step % 3 == 0) a.ColAttr = std::make_unique<kolm::TColAttrList>(std::size_t(step % 7 + 1));
+            const TModel m{a.WrapPos, a.ColAttr.get()};
+            g.insert(pos, std::move(a));
+            v.insert(v.begin() + std::ptrdiff_t(pos), m);
+        } else {
+            const std::size_t pos = rnd() % v.size();
+            g.erase(pos);
+            v.erase(v.begin() + std::ptrdiff_t(pos));
+        }
+        ASSERT_EQ(g.size(), v.size());
+        if (step % 101 == 0) {
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                ASSERT_EQ(g[i].WrapPos, v[i].WrapPos) << "step " << step << " index " << i;
+                ASSERT_EQ(g[i].ColAttr.get(), v[i].Cols) << "step " << step << " index " << i;
+            }
+        }
+    }
+    GapVector<kolm::TRowAttr> moved = std::move(g);
+    moved.truncate(5);
+    ASSERT_EQ(moved.size(), std::min<std::size_t>(5, v.size()));
+    for (std::size_t i = 0; i < moved.size(); ++i)
+        EXPECT_EQ(moved[i].ColAttr.get(), v[i].Cols);
 }

@@ -865,6 +865,35 @@ std::string UndoRecords(const TREDaruCore& cd) {
     return out.str();
 }
 
+// The screen follows a byte of a paragraph picked at random.
+void FollowAParagraph(TFoldSweep& sweep, const TREDaruCore& ed, TRandom& rnd) {
+    std::vector<int> starts{0};
+    for (int r = 0; r + 1 < ed.RowCount(); ++r)
+        if (ed.EndsWithCR(r)) starts.push_back(r + 1);
+    const int followed = rnd.Int(0, int(starts.size()) - 1);
+    sweep.Follow(starts[std::size_t(followed)], followed, std::size_t(rnd.Int(0, 80)));
+}
+
+// Folding the screen's rows ahead changes no byte of the text and breaks no row invariant;
+// aheads counts the calls that changed the rows. The rows folded for the last screen can still be
+// in place: now and then they are put back first and after, where the test compares with the rows
+// as the loop left them.
+void FoldAheadKeepsTheText(TFoldSweep& sweep, TREDaruCore& ed, TRandom& rnd, const std::string& where,
+                           long& aheads) {
+    const bool putBack = rnd.Chance(30);
+    if (putBack) sweep.PutBack();
+    const std::string text = ed.Text();
+    const int rows = ed.RowCount();
+    sweep.FoldAhead(rnd.Int(0, 30), rnd.Int(1, 60));
+    aheads += ed.RowCount() != rows;
+    ASSERT_TRUE(ed.Text() == text) << where << " ahead";
+    ASSERT_NO_THROW(ed.CheckInvariants()) << where << " ahead";
+    if (putBack) {
+        sweep.PutBack();
+        ASSERT_EQ(ed.RowCount(), rows) << where << " put back";
+    }
+}
+
 // The re-fold in slices of any size, with the paragraphs of any "screen" folded ahead between
 // them and put back, in the window's configuration (change handlers, and a handler that rewrites
 // a row further on whenever a row goes), recorded or not: once complete, the same rows, records,
@@ -915,11 +944,7 @@ TEST(FoldRandom, SlicedRefoldEqualsTheWholeRefold) {
         TFoldSweep sweep(sliced);
         sweep.Start();
         // The screen follows a byte of a paragraph.
-        std::vector<int> starts{0};
-        for (int r = 0; r + 1 < sliced.RowCount(); ++r)
-            if (sliced.EndsWithCR(r)) starts.push_back(r + 1);
-        const int followed = rnd.Int(0, int(starts.size()) - 1);
-        sweep.Follow(starts[std::size_t(followed)], followed, std::size_t(rnd.Int(0, 80)));
+        FollowAParagraph(sweep, sliced, rnd);
         // Now and then a re-fold under way starts again at the same width, as a resize does
         // (without the handler that edits, which would edit the rows again).
         const bool restart = !editing && rnd.Chance(20);
@@ -928,20 +953,7 @@ TEST(FoldRandom, SlicedRefoldEqualsTheWholeRefold) {
             ASSERT_TRUE(sweep.Pending()) << where;
             if (restart && slice == 2) sweep.Start();
             if (rnd.Chance(70)) {
-                // The rows folded for the last screen can still be in place; put back first
-                // where the test compares with the rows as the loop left them.
-                const bool putBack = rnd.Chance(30);
-                if (putBack) sweep.PutBack();
-                const std::string text = sliced.Text();
-                const int rows = sliced.RowCount();
-                sweep.FoldAhead(rnd.Int(0, 30), rnd.Int(1, 60));
-                aheads += sliced.RowCount() != rows;
-                ASSERT_TRUE(sliced.Text() == text) << where << " ahead";
-                ASSERT_NO_THROW(sliced.CheckInvariants()) << where << " ahead";
-                if (putBack) {
-                    sweep.PutBack();
-                    ASSERT_EQ(sliced.RowCount(), rows) << where << " put back";
-                }
+                ASSERT_NO_FATAL_FAILURE(FoldAheadKeepsTheText(sweep, sliced, rnd, where, aheads));
             }
         }
         ASSERT_FALSE(sweep.Pending()) << where;
@@ -1018,29 +1030,12 @@ TEST(FoldRandom, SlicedUnfoldEqualsTheWholeUnfold) {
 
         TFoldSweep sweep(sliced);
         sweep.StartUnfold();
-        std::vector<int> starts{0};
-        for (int r = 0; r + 1 < sliced.RowCount(); ++r)
-            if (sliced.EndsWithCR(r)) starts.push_back(r + 1);
-        const int followed = rnd.Int(0, int(starts.size()) - 1);
-        sweep.Follow(starts[std::size_t(followed)], followed, std::size_t(rnd.Int(0, 80)));
+        FollowAParagraph(sweep, sliced, rnd);
         for (;;) {
             if (sweep.Run(rnd.Chance(10) ? INT_MAX : rnd.Int(1, 40))) break;
             ASSERT_TRUE(sweep.Pending()) << where;
             if (rnd.Chance(70)) {
-                // The rows folded for the last screen can still be in place; put back first
-                // where the test compares with the rows as the loop left them.
-                const bool putBack = rnd.Chance(30);
-                if (putBack) sweep.PutBack();
-                const std::string text = sliced.Text();
-                const int rows = sliced.RowCount();
-                sweep.FoldAhead(rnd.Int(0, 30), rnd.Int(1, 60));
-                aheads += sliced.RowCount() != rows;
-                ASSERT_TRUE(sliced.Text() == text) << where << " ahead";
-                ASSERT_NO_THROW(sliced.CheckInvariants()) << where << " ahead";
-                if (putBack) {
-                    sweep.PutBack();
-                    ASSERT_EQ(sliced.RowCount(), rows) << where << " put back";
-                }
+                ASSERT_NO_FATAL_FAILURE(FoldAheadKeepsTheText(sweep, sliced, rnd, where, aheads));
             }
         }
         ASSERT_FALSE(sweep.Pending()) << where;

@@ -67,7 +67,12 @@ public:
         Form->show();
         QApplication::processEvents();
     }
-    ~TBenchWindow() { Form->FormDestroy(); }
+    // Closed as the user closes it: the close question answers No, so the changes are thrown away
+    // with their recovery file (the next window would otherwise recover the document).
+    ~TBenchWindow() {
+        Form->close();
+        Form->FormDestroy();
+    }
     TBenchWindow(const TBenchWindow&) = delete;
     TBenchWindow& operator=(const TBenchWindow&) = delete;
 

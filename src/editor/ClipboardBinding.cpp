@@ -6,6 +6,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
+#include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace kolm {
 
@@ -54,6 +59,15 @@ private:
     bool FExact = true;
 };
 
+void GiveBackFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Characters of a copy after which the free memory goes back to the system.
+constexpr qsizetype kLargeCopy = qsizetype(1) << 20;
+
 } // namespace
 
 TQtClipboard::TQtClipboard() {
@@ -61,6 +75,12 @@ TQtClipboard::TQtClipboard() {
         FChanged = QObject::connect(cb, &QClipboard::dataChanged, [this, cb] {
             // A platform may report a Put of ours late: that is no change of what Put left.
             if (FOwn && cb->mimeData(QClipboard::Clipboard) == FOwn.data()) return;
+            if (FLargeCopy) {
+                // A large copy is let go: the memory it and its conversion took goes back to the
+                // system, once the clipboard has freed it (after this signal).
+                FLargeCopy = false;
+                QTimer::singleShot(0, [] { GiveBackFreeMemory(); });
+            }
             ++FSerial;
             if (OnChanged) OnChanged();
         });
@@ -85,9 +105,12 @@ bool TQtClipboard::Put(const TTextSource& text) {
     if (!cb) return false;
     TUtf16Builder builder;
     text([&builder](std::string_view piece) { builder.Write(piece); });
+    QString all = builder.Finish();
+    const bool large = all.size() >= kLargeCopy;
     FOwn = nullptr;
-    cb->setText(builder.Finish(), QClipboard::Clipboard);
+    cb->setText(std::move(all), QClipboard::Clipboard);
     FOwn = cb->mimeData(QClipboard::Clipboard);
+    FLargeCopy = large;
     return builder.Exact();
 }
 

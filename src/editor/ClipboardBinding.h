@@ -32,6 +32,8 @@ private:
     std::uint64_t FSerial = 0;
     // What the last Put gave the clipboard, while the clipboard keeps it.
     QPointer<const QMimeData> FOwn;
+    // The clipboard holds a large copy of ours.
+    bool FLargeCopy = false;
     QMetaObject::Connection FChanged;
 };
 

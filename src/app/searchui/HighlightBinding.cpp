@@ -46,13 +46,13 @@ void THighlightBinding::Bind() {
 
     TREDaruCore& core = FEditor.Core();
     auto prevBefore = std::move(core.OnBeforeChange);
-    core.OnBeforeChange = [self, prevBefore](int index, std::string& newLine, bool& canModify) {
+    // It runs for every row a re-fold rewrites: the binding is checked for life without taking a
+    // reference (the handlers run on the window's thread, which alone destroys it).
+    core.OnBeforeChange = [self, binding = this, prevBefore](int index, std::string& newLine, bool& canModify) {
         if (prevBefore) prevBefore(index, newLine, canModify);
-        if (!canModify) return;
-        if (auto b = self.lock()) {
-            if ((*b)->FHighlighter.NeedsSoftTabs(newLine)) (*b)->SoftTabsLater(index);
-            (*b)->FHighlighter.EditorBeforeChange(index, newLine);
-        }
+        if (!canModify || self.expired()) return;
+        if (binding->FHighlighter.NeedsSoftTabs(newLine)) binding->SoftTabsLater(index);
+        binding->FHighlighter.EditorBeforeChange(index, newLine);
     };
 
     // The widget has already selected the double-clicked run of link bytes.

@@ -361,7 +361,10 @@ void THighlighter::EditorBeforeChange(int index, std::string_view newText) {
     auto linkByte = [](std::string_view s, bool front) {
         return front ? !s.empty() && !IsLinkBreak(static_cast<unsigned char>(s.front())) : LinkRunsOn(s);
     };
-    if (FOptions.DspURL && (linkByte(row, true) || linkByte(newText, true))) {
+    // Rows from the dirty mark on repaint whatever happens here (a re-fold marks the rows after the
+    // one it writes).
+    const int dirtyFrom = FEd.DirtyFrom();
+    if (FOptions.DspURL && dirtyFrom > 0 && (linkByte(row, true) || linkByte(newText, true))) {
         std::size_t reach = 0;
         for (int r = index - 1; r >= 0 && reach < kLinkReach; --r) {
             const std::string_view t = FEd.Rows(r);
@@ -371,7 +374,7 @@ void THighlighter::EditorBeforeChange(int index, std::string_view newText) {
             reach += std::max<std::size_t>(t.size(), 1);
         }
     }
-    if (FOptions.DspURL && (linkByte(row, false) || linkByte(newText, false))) {
+    if (FOptions.DspURL && dirtyFrom > index + 1 && (linkByte(row, false) || linkByte(newText, false))) {
         std::size_t reach = 0;
         for (int r = index + 1; r < FEd.RowCount() && reach < kLinkReach; ++r) {
             const std::string_view t = FEd.Rows(r);

@@ -68,11 +68,11 @@ void FoldEngine::Check(int r, int kept, int len) {
                 gone = p == r - 1 && e->Q > len && Indent(p) + (long long)E.Rows(p).size() + len < Width(p);
             if (gone) tr.Invalidate(p);
         }
-        // The reads of the rows above end at a row that holds a CR.
+        // The reads of the rows above end at a row that holds a CR, and reach no further back
+        // than the longest read.
         const std::string_view row = E.Rows(p);
-        if (HoldsCR(row)) break;
         off += (long long)row.size();
-        if (off >= tr.LongestRead) break;
+        if (off >= tr.LongestRead || HoldsCR(row)) break;
     }
     tr.Invalidate(r);
 }

@@ -31,15 +31,23 @@ echo "load: $(uptime | sed 's/.*load average/load average/')   cores: $(nproc)"
 for i in 1 2 3; do vim_load >>"$out/vim-all"; done
 for i in 1 2 3; do vim_load taskset -c 0 >>"$out/vim-one"; done
 
-QT_QPA_PLATFORM=offscreen "$bench" --benchmark_format=json --benchmark_out_format=json \
-    --benchmark_out="$out/all.json" >/dev/null 2>"$out/all.err" || { cat "$out/all.err" >&2; exit 1; }
-QT_QPA_PLATFORM=offscreen taskset -c 0 "$bench" --benchmark_filter='OpenFold70|Refold' \
-    --benchmark_format=json --benchmark_out_format=json --benchmark_out="$out/one.json" \
-    >/dev/null 2>"$out/one.err" || { cat "$out/one.err" >&2; exit 1; }
+# The figures with targets run five times more (their medians are given: the speed of this
+# machine's cores wanders from run to run), the rest once.
+run() {
+    local name=$1
+    shift
+    QT_QPA_PLATFORM=offscreen "$@" --benchmark_format=json --benchmark_out_format=json \
+        --benchmark_out="$out/$name.json" >/dev/null 2>"$out/$name.err" || { cat "$out/$name.err" >&2; exit 1; }
+}
+targets='OpenFold70/|Refold70To40Recorded'
+repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+run all "$bench"
+run targets "$bench" --benchmark_filter="$targets" "${repeat[@]}"
+run one taskset -c 0 "$bench" --benchmark_filter="$targets" "${repeat[@]}"
 
-# Two more vim loads after the benchmarks, so the reference sees the load they saw.
-for i in 1 2; do vim_load >>"$out/vim-all"; done
-for i in 1 2; do vim_load taskset -c 0 >>"$out/vim-one"; done
+# More vim loads after the benchmarks, so the reference sees the load they saw.
+for i in 1 2 3; do vim_load >>"$out/vim-all"; done
+for i in 1 2 3; do vim_load taskset -c 0 >>"$out/vim-one"; done
 
 python3 - "$out" "$(stat -c %s "$sample")" <<'EOF'
 import json, statistics, sys
@@ -56,11 +64,17 @@ UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 def seconds(b, key):
     return b[key] * UNIT[b["time_unit"]]
 
+# Single runs, and the medians of repeated ones, by name.
 def benches(name):
-    return {b["name"].split("/iterations")[0]: b for b in json.load(open(f"{out}/{name}"))["benchmarks"]}
+    r = {}
+    for b in json.load(open(f"{out}/{name}"))["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        r[b["run_name"].split("/iterations")[0]] = b
+    return r
 
 ref = {"all cores": vim("vim-all"), "taskset -c 0": vim("vim-one")}
-runs = {"all cores": benches("all.json"), "taskset -c 0": benches("one.json")}
+runs = {"all cores": {**benches("all.json"), **benches("targets.json")}, "taskset -c 0": benches("one.json")}
 targets = {("BM_WindowOpenFold70", "all cores"): 0.6,
            ("BM_WindowRefold70To40Recorded", "all cores"): 0.6,
            ("BM_WindowRefold70To40Recorded", "taskset -c 0"): 1.0}

@@ -1,12 +1,15 @@
-// Prefaulting of large buffers: undo recordings of big changes.
+// Blocks of fresh memory for large recordings, mapped before they are written.
 #pragma once
 
 #include <cstddef>
 
 namespace kolm {
 
-// Asks the kernel to map all pages of [p, p + n) at once before they are written: recording a
-// whole-document change fills them anyway, and one request costs less than a fault per page.
-void PrefaultForWriting(void* p, std::size_t n);
+// A zeroed block of n bytes with all its pages mapped, to be freed with std::free; throws
+// std::bad_alloc. It is mapped with one request for all its pages, which costs less than a fault
+// per page. A recording that fills one block after another (a whole-document change) needs the
+// next one at once: with `more` (blocks of this size follow), a thread of its own maps the next
+// one ahead, and the caller finds it ready instead of waiting for the kernel.
+void* NewMappedBlock(std::size_t n, bool more);
 
 } // namespace kolm

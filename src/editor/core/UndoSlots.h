@@ -108,9 +108,9 @@ private:
             std::memset(static_cast<void*>(b), 0, BlockSize * sizeof(T));
             return b;
         }
+        if (bulk) return static_cast<T*>(NewMappedBlock(BlockSize * sizeof(T), true));
         void* p = std::calloc(BlockSize, sizeof(T));
         if (!p) throw std::bad_alloc();
-        if (bulk) PrefaultForWriting(p, BlockSize * sizeof(T));
         return static_cast<T*>(p);
     }
     void Release(T* b) {

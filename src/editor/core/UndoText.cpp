@@ -3,15 +3,17 @@
 
 #include "Prefault.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace kolm {
 
 TUndoTextArena::~TUndoTextArena() {
     for (TChunk& c : FChunks)
-        delete[] c.Data;
+        std::free(c.Data);
     for (char* p : FSpare)
-        delete[] p;
+        std::free(p);
 }
 
 std::int32_t TUndoTextArena::NewChunk(std::size_t capacity) {
@@ -20,9 +22,13 @@ std::int32_t TUndoTextArena::NewChunk(std::size_t capacity) {
         data = FSpare.back();
         FSpare.pop_back();
     } else {
-        data = new char[capacity];
         // A long text fills its chunk at once; a second chunk means a large recording.
-        if (capacity != ChunkSize || ChunkCount() > 0) PrefaultForWriting(data, capacity);
+        if (capacity != ChunkSize || ChunkCount() > 0) {
+            data = static_cast<char*>(NewMappedBlock(capacity, capacity == ChunkSize));
+        } else {
+            data = static_cast<char*>(std::malloc(capacity));
+            if (!data) throw std::bad_alloc();
+        }
     }
     return Add({data, capacity, 0, 0});
 }
@@ -37,7 +43,7 @@ std::int32_t TUndoTextArena::Add(const TChunk& c) {
     try {
         FChunks.push_back(c);
     } catch (...) {
-        delete[] c.Data;
+        std::free(c.Data);
         throw;
     }
     return std::int32_t(FChunks.size() - 1);
@@ -47,7 +53,7 @@ void TUndoTextArena::Drop(TChunk& c) {
     if (c.Capacity == ChunkSize && FSpare.size() < SpareChunks)
         FSpare.push_back(c.Data);
     else
-        delete[] c.Data;
+        std::free(c.Data);
     c = TChunk();
 }
 

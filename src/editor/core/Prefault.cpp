@@ -1,6 +1,6 @@
 // Blocks of fresh memory mapped ahead: one shelf per block size, each holding at most one block,
 // which a thread of its own fills again after every take. The shelves hand blocks over through
-// atomics alone, so a take never waits, and a process forked from this one (whose copy has no
+// atomics alone, so a take never waits, and a child forked from this process (whose copy has no
 // such thread) simply maps its blocks itself.
 #include "Prefault.h"
 
@@ -41,13 +41,6 @@ public:
             // No thread: every block is mapped when it is asked for.
         }
     }
-    ~TSupply() {
-        FStop.store(true);
-        Ask();
-        if (FThread.joinable()) FThread.join();
-        for (TShelf& s : FShelves)
-            std::free(s.Ready.load());
-    }
     TSupply(const TSupply&) = delete;
     TSupply& operator=(const TSupply&) = delete;
 
@@ -82,7 +75,6 @@ private:
     void Work() {
         for (;;) {
             const std::uint32_t seen = FAsked.load();
-            if (FStop.load()) return;
             for (TShelf& s : FShelves) {
                 const std::size_t n = s.Size.load();
                 if (n == 0 || s.Ready.load()) continue;
@@ -98,7 +90,6 @@ private:
 
     std::array<TShelf, 4> FShelves;
     std::atomic<std::uint32_t> FAsked{0};
-    std::atomic<bool> FStop{false};
     std::thread FThread;
 };
 
@@ -106,8 +97,10 @@ private:
 
 void* NewMappedBlock(std::size_t n, bool more) {
     if (!more) return Map(n);
-    static TSupply supply;
-    return supply.Take(n);
+    // Never destroyed: the thread lives as long as the process, and a process that ends (or a
+    // child forked from it, which has no such thread) never waits for it.
+    static TSupply* const supply = new TSupply;
+    return supply->Take(n);
 }
 
 } // namespace kolm

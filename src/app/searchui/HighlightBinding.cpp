@@ -48,7 +48,8 @@ void THighlightBinding::Bind() {
     auto prevBefore = std::move(core.OnBeforeChange);
     // It runs for every row a re-fold rewrites: the binding is checked for life without taking a
     // reference (the handlers run on the window's thread, which alone destroys it).
-    core.OnBeforeChange = [self, binding = this, prevBefore](int index, std::string& newLine, bool& canModify) {
+    core.OnBeforeChange = [self, binding = this, prevBefore](int index, std::string& newLine,
+                                                             bool& canModify) {
         if (prevBefore) prevBefore(index, newLine, canModify);
         if (!canModify || self.expired()) return;
         if (binding->FHighlighter.NeedsSoftTabs(newLine)) binding->SoftTabsLater(index);

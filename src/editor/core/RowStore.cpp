@@ -136,10 +136,11 @@ void TRowStore::PutRowThroughHandlers(int index, std::string& s, bool newGroup) 
     RecordRowChange(index, s);
     FRows.replace(i, s);
     if (OnChange) {
+        const std::uint64_t version = FRows.Version();
         OnChange();
         // The handler may have rewritten the row (s is the text it was given, which no handler
         // reaches): record that as part of the same edit.
-        if (FRecording && index < RowCount() && FRows[i] != s) {
+        if (FRecording && FRows.Version() != version && index < RowCount() && FRows[i] != s) {
             TRowAttr before = FAttrs[i];
             before.Dirty = 1;
             Record(TUndoKind::RowChanged, index, s, &before, &FAttrs[i]);

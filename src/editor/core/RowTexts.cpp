@@ -53,6 +53,8 @@ void TRowTexts::Swap(TRowTexts& o) noexcept {
     std::swap(FSlots, o.FSlots);
     std::swap(FRowAt, o.FRowAt);
     std::swap(FRowGap, o.FRowGap);
+    // Both hold other rows now: past either count, so neither reads as unchanged.
+    FVersion = o.FVersion = std::max(FVersion, o.FVersion) + 1;
 }
 
 bool TRowTexts::Holds(std::string_view s) const {
@@ -120,6 +122,7 @@ void TRowTexts::reserve(std::size_t rows, std::size_t bytes) {
 
 void TRowTexts::insert(std::size_t pos, std::string_view s) {
     assert(pos <= size());
+    ++FVersion;
     if (Holds(s)) {
         const std::string copy(s);
         insert(pos, copy);
@@ -138,6 +141,7 @@ void TRowTexts::insert(std::size_t pos, std::string_view s) {
 
 void TRowTexts::replace(std::size_t pos, std::string_view s) {
     assert(pos < size());
+    ++FVersion;
     if (Holds(s)) {
         const std::string_view row = (*this)[pos];
         if (s.data() < row.data() || s.data() + s.size() > row.data() + row.size()) {
@@ -168,6 +172,7 @@ void TRowTexts::replace(std::size_t pos, std::string_view s) {
 
 void TRowTexts::erase(std::size_t pos) {
     assert(pos < size());
+    ++FVersion;
     if (pos < FRowAt) {
         MoveGap(pos + 1);
         const std::size_t oldGapAt = FGapAt;

@@ -9,6 +9,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace kolm {
@@ -55,6 +56,9 @@ public:
     void erase(std::size_t pos);
     // Room for this many rows and bytes in all, so that a load of a known size grows nothing.
     void reserve(std::size_t rows, std::size_t bytes);
+    // Counts the changes of any row (inserts, removals, rewrites): equal before and after a call
+    // when it changed no row.
+    std::uint64_t Version() const { return FVersion; }
 
 private:
     // Makes `row` the first row after the gap (or the gap the end).
@@ -77,6 +81,7 @@ private:
     std::size_t FSlots = 0;
     std::size_t FRowAt = 0;
     std::size_t FRowGap = 0;
+    std::uint64_t FVersion = 0;
 };
 
 } // namespace kolm

@@ -138,9 +138,7 @@ public:
     void SetVisibleRowCount(int n) { FVisibleRowCount = n < 1 ? 1 : n; }
     int VisibleColCount() const { return FVisibleColCount; }
     void SetVisibleColCount(int n) { FVisibleColCount = n < 1 ? 1 : n; }
-    bool KeySelecting() const { return FKeySelecting; }
     void SetKeySelecting(bool v) { FKeySelecting = v; }
-    bool TrailSnapLeft() const { return FTrailSnapLeft; }
     void SetTrailSnapLeft(bool v) { FTrailSnapLeft = v; }
 
     void CaretLeft();
@@ -256,7 +254,6 @@ public:
     void Paste();
     void PasteQuoted(const std::string& text, const std::string& prefix);
     // Text of the range between two text positions in paragraph form (the selection reading rule).
-    std::string RangeText(TPoint from, TPoint to) const;
     void WriteRangeText(TPoint from, TPoint to, const TTextWriter& write) const;
     // The clipboard's content changed: a row copy whose text it no longer holds is forgotten.
     void ClipboardChanged();

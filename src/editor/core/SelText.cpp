@@ -61,12 +61,6 @@ void TREDaruCore::WriteSelText(const TTextWriter& write) const {
     WriteRangeText(from, to, write);
 }
 
-std::string TREDaruCore::RangeText(TPoint from, TPoint to) const {
-    std::string out;
-    WriteRangeText(from, to, [&out](std::string_view piece) { out += piece; });
-    return out;
-}
-
 void TREDaruCore::WriteRangeText(TPoint from, TPoint to, const TTextWriter& write) const {
     const int lastRow = RowCount() - 1;
     auto clamp = [&](TPoint p) {

@@ -238,7 +238,7 @@ public:
     void FoldAll();
     // Joins all folded rows back into whole paragraphs (fold mode off).
     void UnfoldAll();
-    // The fold position search on a display text (exposed for tests and the formatter).
+    // The fold position search on a display text (exposed for tests).
     int FindBreak(std::string_view d, int width, int minPos);
 
     // ---- Editing ----
@@ -279,6 +279,9 @@ private:
     // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
     // paste), and the caret position of a byte offset counted from the start of a row.
     void InsertRowQuiet(int index, std::string s, TRowAttr attr);
+    // After a paste: the scroll bars, and the view scrolled down when the caret went past its
+    // last full row, else the rows the paste marked repainted.
+    void ShowPasted();
     // Key commands.
     void RowUp();
     void RowDown();

@@ -80,7 +80,7 @@ void TREDaruCore::WriteRangeText(TPoint from, TPoint to, const TTextWriter& writ
 
     auto body = [this](int r) {
         std::string_view b = FRows[std::size_t(r)];
-        if (!b.empty() && b.back() == CR) b.remove_suffix(1);
+        if (kolm::EndsWithCR(b)) b.remove_suffix(1);
         return b;
     };
     // Only a range that ends on a paragraph end keeps its line break; any other loses its

@@ -279,6 +279,8 @@ private:
     // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
     // paste), and the caret position of a byte offset counted from the start of a row.
     void InsertRowQuiet(int index, std::string s, TRowAttr attr);
+    // The ruler drags: every selected row's record changed as one undo step, the rows folded again.
+    void ChangeSelRowAttrs(const std::function<void(TRowAttr&)>& change);
     // After a paste: the scroll bars, and the view scrolled down when the caret went past its
     // last full row, else the rows the paste marked repainted.
     void ShowPasted();

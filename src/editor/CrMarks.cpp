@@ -29,7 +29,6 @@ void TCrMarks::Make(int charHeight, QColor mark, QColor background, QColor selBr
     FMark = mark;
     FBackground = background;
     FSelBrush = selBrush;
-    ++FBuilds;
     const char* name = charHeight > 20    ? ":/editor/CRL.png"
                        : charHeight >= 15 ? ":/editor/CR.png"
                                           : ":/editor/CRS.png";

@@ -16,13 +16,11 @@ public:
     const QPixmap& Normal() const { return FNormal; }
     const QPixmap& Selected() const { return FSelected; }
     QColor Background() const { return FBackground; }
-    int Builds() const { return FBuilds; }
 
 private:
     int FHeight = -1;
     QColor FMark, FBackground, FSelBrush;
     QPixmap FNormal, FSelected;
-    int FBuilds = 0;
 };
 
 } // namespace kolm

@@ -37,7 +37,6 @@ QFont ResolveFont(const QFont& requested) {
 }
 
 void TCellFont::Build(const QFont& font, TFontStyles style) {
-    FStyle = style;
     FRaw.clear();
     FTable.assign(0x10000, kUnknown);
     QFont f = ResolveFont(font);

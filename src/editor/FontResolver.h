@@ -52,7 +52,6 @@ public:
     int RawCount() const { return int(FRaw.size()); }
     bool FakeBold() const { return FFakeBold; }
     bool FakeItalic() const { return FFakeItalic; }
-    TFontStyles Style() const { return FStyle; }
     // Pixel width of a character's glyph (for bold keywords that must stay on their cells).
     int AdvanceOf(unsigned code);
 
@@ -65,7 +64,6 @@ private:
 
     std::vector<QRawFont> FRaw;
     std::vector<std::uint32_t> FTable;
-    TFontStyles FStyle = 0;
     bool FFakeBold = false;
     bool FFakeItalic = false;
 };

@@ -471,12 +471,7 @@ std::string TREDaru::FormatRowNumber(const std::string& fmt, int n) {
 // ---- Edit messages ----
 
 void TREDaru::Cut() {
-    if (FCore.ReadOnly()) return;
-    const TUndoGroup group(FCore);
-    FCore.CopyToClipboard();
-    FCore.DeleteSelection();
-    FCore.SelArea().Selected = false;
-    if (FCore.OnDisSelect) FCore.OnDisSelect();
+    FCore.CutToClipboard();
 }
 
 void TREDaru::Copy() {

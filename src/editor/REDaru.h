@@ -167,8 +167,6 @@ public:
     TMouseMode MouseMode() const { return FMouseMode; }
     void SetTopRow(int row);
     void SetLeftCol(int col);
-    // The colour of tab, space and indent marks and of the wrap line, from the window colour.
-    TColor MarkColor() const { return FMarkColor; }
 
     // ---- Events the core does not fire itself (the core's own: Core().OnChange and so on) ----
     // Before a row's text is drawn; rect is the part of the row band being repainted. The handler
@@ -213,11 +211,9 @@ public:
     // ---- Scrolling (the scroll-bar messages) ----
     void VScroll(TScrollCode code, int pos = 0, bool shift = false);
     void HScroll(TScrollCode code, int pos = 0);
-    int ScrollStep() const { return FScrollStep; }
     bool VScrollVisible() const;
     bool HScrollVisible() const;
     QScrollBar* VerticalBar() const { return FVBar; }
-    QScrollBar* HorizontalBar() const { return FHBar; }
     // One step of automatic scrolling while dragging outside the text area (the timer's slot).
     void AutoScrollStep();
     bool AutoScrolling() const;
@@ -369,6 +365,7 @@ private:
     TScrollStyle FScrollBars = ssBoth;
     TImeMode FImeMode = imDontCare;
     int FWheelAccumulator = 0;
+    // The colour of tab, space and indent marks and of the wrap line, from the window colour.
     TColor FMarkColor = 0xBFBFBF;
 
     // Metrics and fonts.

@@ -324,7 +324,7 @@ QVariant TREDaru::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImSurroundingText: {
         if (!exists) return QString();
         std::string text(FCore.Rows(caret.Y));
-        if (!text.empty() && text.back() == CR) text.pop_back();
+        if (EndsWithCR(text)) text.pop_back();
         return FromCp932(text);
     }
     case Qt::ImCursorPosition:
@@ -337,7 +337,7 @@ QVariant TREDaru::inputMethodQuery(Qt::InputMethodQuery query) const {
             if (a.Y == caret.Y) t = std::clamp(FCore.CaretPosToTextPos(a), 0, int(text.size()));
         }
         std::string head(text.substr(0, std::size_t(t)));
-        if (!head.empty() && head.back() == CR) head.pop_back();
+        if (EndsWithCR(head)) head.pop_back();
         return int(FromCp932(head).size());
     }
     case Qt::ImCurrentSelection:

@@ -227,7 +227,7 @@ void TREDaru::PaintRow(QPainter& p, int row, const QRect& paintRect) {
     const int indent = std::max<int>(0, look().Indent);
     const int tabSize = FCore.TabSize();
     const bool hasTabs = std::memchr(text.data(), TAB, text.size()) != nullptr;
-    const bool endsCR = !text.empty() && text.back() == CR;
+    const bool endsCR = EndsWithCR(text);
     const std::string* disp = &FDispBuf;
     const std::vector<int>* fillsAt = nullptr;
     if (text.size() >= kDisplayCacheFrom) {

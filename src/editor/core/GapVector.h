@@ -44,7 +44,6 @@ public:
     }
 
     std::size_t size() const { return FCap - FGapLen; }
-    std::size_t capacity() const { return FCap; }
     bool empty() const { return size() == 0; }
 
     T& operator[](std::size_t i) { return FData[Physical(i)]; }
@@ -80,12 +79,6 @@ public:
         MoveGap(pos);
         std::destroy_at(FData + FGapStart + FGapLen);
         ++FGapLen;
-    }
-
-    // Removes the elements from pos to the end.
-    void truncate(std::size_t pos) {
-        while (size() > pos)
-            erase(size() - 1);
     }
 
 #ifdef KOLM_CHECKS

@@ -2,6 +2,7 @@
 // insert mode.
 #include "REDaruCore.h"
 #include "Scoped.h"
+#include "TabExpand.h"
 #include "UndoGroup.h"
 
 #include <cp932/ByteClass.h>
@@ -87,7 +88,7 @@ void TREDaruCore::TypeTab() {
     const TUndoGroup group(*this);
     if (FReadOnly) return;
     if (HasOption(aoTabToSp))
-        InsertText(std::string(std::size_t(FFold.TabSize - FCaret.X % FFold.TabSize), ' '));
+        InsertText(std::string(std::size_t(TabSpan(FCaret.X, FFold.TabSize)), ' '));
     else
         InsertText("\t");
 }

@@ -159,14 +159,15 @@ void TREDaruCore::DragRuler(TRulerGrab grab, int col) {
         grab == TRulerGrab::Wrap ? std::max(col, FSel.MaxIndent + 8) : std::min(col, FSel.MinWrapPos - 8);
 }
 
-void TREDaruCore::ApplyWrapDrag(int col) {
+void TREDaruCore::ChangeSelRowAttrs(const std::function<void(TRowAttr&)>& change) {
     if (!ReadOnly() && FSel.HasRowSel()) {
         const TUndoGroup group(*this);
         const int last = std::min(FSel.LastRow(), RowCount() - 1);
         for (int r = FSel.FirstRow(); r <= last; ++r) {
             const TRowAttr old = RowAttr(r);
-            RowAttr(r).WrapPos = std::int16_t(std::clamp(col, 8, 32767));
-            RowAttr(r).Dirty = 1;
+            TRowAttr& a = RowAttr(r);
+            change(a);
+            a.Dirty = 1;
             RecordAttrChange(r, old);
         }
         for (int r = FSel.FirstRow(); r <= FSel.LastRow() && r < RowCount(); ++r)
@@ -175,25 +176,18 @@ void TREDaruCore::ApplyWrapDrag(int col) {
     RecalcRowSelLimits();
 }
 
+void TREDaruCore::ApplyWrapDrag(int col) {
+    ChangeSelRowAttrs([col](TRowAttr& a) { a.WrapPos = std::int16_t(std::clamp(col, 8, 32767)); });
+}
+
 void TREDaruCore::ApplyIndentDrag(int col, bool absolute) {
-    if (!ReadOnly() && FSel.HasRowSel()) {
-        const TUndoGroup group(*this);
-        const int last = std::min(FSel.LastRow(), RowCount() - 1);
-        const int delta = col - RowAttr(FSel.FirstRow()).Indent;
-        for (int r = FSel.FirstRow(); r <= last; ++r) {
-            const TRowAttr old = RowAttr(r);
-            TRowAttr& a = RowAttr(r);
-            // No indent comes closer than 8 columns to its row's wrap column, where folding
-            // would have no room left.
-            const int v = absolute ? col : a.Indent + delta;
-            a.Indent = std::int16_t(std::clamp(v, 0, std::max(0, a.WrapPos - 8)));
-            a.Dirty = 1;
-            RecordAttrChange(r, old);
-        }
-        for (int r = FSel.FirstRow(); r <= FSel.LastRow() && r < RowCount(); ++r)
-            FoldRow(r);
-    }
-    RecalcRowSelLimits();
+    const int delta = !ReadOnly() && FSel.HasRowSel() ? col - RowAttr(FSel.FirstRow()).Indent : 0;
+    ChangeSelRowAttrs([&](TRowAttr& a) {
+        // No indent comes closer than 8 columns to its row's wrap column, where folding would
+        // have no room left.
+        const int v = absolute ? col : a.Indent + delta;
+        a.Indent = std::int16_t(std::clamp(v, 0, std::max(0, a.WrapPos - 8)));
+    });
 }
 
 void TREDaruCore::SelectWordAtCaret() {

@@ -110,13 +110,7 @@ void TREDaruCore::Paste() {
             FireUndoChange(FUndo.CanUndo(), false);
         }
     }
-    UpdateScrollBars();
-    if (FCaret.Y + 2 > FTopRow + FVisibleRowCount) {
-        SetTopRow(FCaret.Y - FVisibleRowCount + 2);
-        RepaintAll();
-    } else {
-        RepaintDirtyRows();
-    }
+    ShowPasted();
     FView->CaretShown(true);
     UpdateCaret();
 }
@@ -154,6 +148,11 @@ void TREDaruCore::PasteQuoted(const std::string& text, const std::string& prefix
         FCaret.Y = at + int(lines.size());
         FireUndoChange(FUndo.CanUndo(), false);
     }
+    ShowPasted();
+    UpdateCaret();
+}
+
+void TREDaruCore::ShowPasted() {
     UpdateScrollBars();
     if (FCaret.Y + 2 > FTopRow + FVisibleRowCount) {
         SetTopRow(FCaret.Y - FVisibleRowCount + 2);
@@ -161,7 +160,6 @@ void TREDaruCore::PasteQuoted(const std::string& text, const std::string& prefix
     } else {
         RepaintDirtyRows();
     }
-    UpdateCaret();
 }
 
 } // namespace kolm

@@ -10,6 +10,21 @@
 
 namespace kolm {
 
+namespace {
+
+// Every record whose colour field holds old gets c and is marked for repainting.
+void ReplaceColor(TAttrList& attrs, int rows, TColor TRowAttr::*field, TColor old, TColor c) {
+    for (int r = 0; r < rows; ++r) {
+        TRowAttr& a = attrs[std::size_t(r)];
+        if (a.*field == old) {
+            a.*field = c;
+            a.Dirty = 1;
+        }
+    }
+}
+
+} // namespace
+
 TREDaruCore::TREDaruCore() : TRowStore(static_cast<TViewState&>(*this)) {
     SetKeywords({});
     FUndo.Clear();
@@ -61,28 +76,14 @@ void TREDaruCore::SetDefWrapPos(int v) {
 }
 
 void TREDaruCore::SetColor(TColor c) {
-    const TColor old = FColor;
+    ReplaceColor(FAttrs, RowCount(), &TRowAttr::BkColor, FColor, c);
     FColor = c;
-    for (int r = 0; r < RowCount(); ++r) {
-        TRowAttr& a = FAttrs[std::size_t(r)];
-        if (a.BkColor == old) {
-            a.BkColor = c;
-            a.Dirty = 1;
-        }
-    }
     RepaintAll();
 }
 
 void TREDaruCore::SetFontColor(TColor c) {
-    const TColor old = FFontColor;
+    ReplaceColor(FAttrs, RowCount(), &TRowAttr::Color, FFontColor, c);
     FFontColor = c;
-    for (int r = 0; r < RowCount(); ++r) {
-        TRowAttr& a = FAttrs[std::size_t(r)];
-        if (a.Color == old) {
-            a.Color = c;
-            a.Dirty = 1;
-        }
-    }
 }
 
 void TREDaruCore::SetKeywords(std::vector<std::string> list) {
@@ -155,7 +156,7 @@ std::string TREDaruCore::Text() const {
     for (std::size_t i = 0; i < FRows.size(); ++i) {
         const std::string_view r = FRows[i];
         out += r;
-        if (!r.empty() && r.back() == CR) out.push_back(LF);
+        if (kolm::EndsWithCR(r)) out.push_back(LF);
     }
     return out;
 }

@@ -138,9 +138,7 @@ public:
     void SetVisibleRowCount(int n) { FVisibleRowCount = n < 1 ? 1 : n; }
     int VisibleColCount() const { return FVisibleColCount; }
     void SetVisibleColCount(int n) { FVisibleColCount = n < 1 ? 1 : n; }
-    bool KeySelecting() const { return FKeySelecting; }
     void SetKeySelecting(bool v) { FKeySelecting = v; }
-    bool TrailSnapLeft() const { return FTrailSnapLeft; }
     void SetTrailSnapLeft(bool v) { FTrailSnapLeft = v; }
 
     void CaretLeft();
@@ -240,7 +238,7 @@ public:
     void FoldAll();
     // Joins all folded rows back into whole paragraphs (fold mode off).
     void UnfoldAll();
-    // The fold position search on a display text (exposed for tests and the formatter).
+    // The fold position search on a display text (exposed for tests).
     int FindBreak(std::string_view d, int width, int minPos);
 
     // ---- Editing ----
@@ -256,7 +254,6 @@ public:
     void Paste();
     void PasteQuoted(const std::string& text, const std::string& prefix);
     // Text of the range between two text positions in paragraph form (the selection reading rule).
-    std::string RangeText(TPoint from, TPoint to) const;
     void WriteRangeText(TPoint from, TPoint to, const TTextWriter& write) const;
     // The clipboard's content changed: a row copy whose text it no longer holds is forgotten.
     void ClipboardChanged();
@@ -282,6 +279,11 @@ private:
     // Editing helpers: a recorded row insertion that fires no OnLineInsert (row and quoted
     // paste), and the caret position of a byte offset counted from the start of a row.
     void InsertRowQuiet(int index, std::string s, TRowAttr attr);
+    // The ruler drags: every selected row's record changed as one undo step, the rows folded again.
+    void ChangeSelRowAttrs(const std::function<void(TRowAttr&)>& change);
+    // After a paste: the scroll bars, and the view scrolled down when the caret went past its
+    // last full row, else the rows the paste marked repainted.
+    void ShowPasted();
     // Key commands.
     void RowUp();
     void RowDown();

@@ -113,7 +113,6 @@ public:
         if (i < FItems.size())
             FItems.erase(i);
     }
-    void Clear() { FItems.clear(); }
     void Reserve(std::size_t n) { FItems.reserve(n); }
 
 private:

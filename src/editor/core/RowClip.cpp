@@ -11,7 +11,7 @@ void TRowClip::Clear() {
 }
 
 bool TRowClip::Add(std::string_view row, const TRowAttr& attr) {
-    const bool endsCR = !row.empty() && row.back() == CR;
+    const bool endsCR = EndsWithCR(row);
     const std::string_view body = endsCR ? row.substr(0, row.size() - 1) : row;
     if (body.find_first_of("\r\n") != std::string_view::npos) {
         Clear();

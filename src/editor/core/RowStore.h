@@ -56,10 +56,7 @@ public:
     TColAttrList& ColAttr(int index);
     void ClearColAttr(int index);
     TBlkAttrList& BlkAttr() { return FBlkAttr; }
-    bool EndsWithCR(int index) const {
-        const std::string_view r = Rows(index);
-        return !r.empty() && r.back() == CR;
-    }
+    bool EndsWithCR(int index) const { return kolm::EndsWithCR(Rows(index)); }
     // PutRow in an undo group of its own, and RemoveRow in one.
     void SetRow(int index, std::string_view s);
     void DeleteRow(int index);

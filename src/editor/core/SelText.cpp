@@ -61,12 +61,6 @@ void TREDaruCore::WriteSelText(const TTextWriter& write) const {
     WriteRangeText(from, to, write);
 }
 
-std::string TREDaruCore::RangeText(TPoint from, TPoint to) const {
-    std::string out;
-    WriteRangeText(from, to, [&out](std::string_view piece) { out += piece; });
-    return out;
-}
-
 void TREDaruCore::WriteRangeText(TPoint from, TPoint to, const TTextWriter& write) const {
     const int lastRow = RowCount() - 1;
     auto clamp = [&](TPoint p) {
@@ -86,7 +80,7 @@ void TREDaruCore::WriteRangeText(TPoint from, TPoint to, const TTextWriter& writ
 
     auto body = [this](int r) {
         std::string_view b = FRows[std::size_t(r)];
-        if (!b.empty() && b.back() == CR) b.remove_suffix(1);
+        if (kolm::EndsWithCR(b)) b.remove_suffix(1);
         return b;
     };
     // Only a range that ends on a paragraph end keeps its line break; any other loses its

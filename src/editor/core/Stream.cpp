@@ -135,7 +135,7 @@ void LoadFormattedImage(TLoadTarget& t, std::string_view image) {
 void CompleteRows(TLoadTarget& t) {
     if (t.Rows.empty()) {
         t.Push(std::string(), t.Ed.MakeRowAttr(true, 0, t.Ed.DefWrapPos()));
-    } else if (const std::string_view last = t.Rows[t.Rows.size() - 1]; !last.empty() && last.back() == CR) {
+    } else if (const std::string_view last = t.Rows[t.Rows.size() - 1]; EndsWithCR(last)) {
         TRowAttr attr = t.Attrs[t.Rows.size() - 1];
         attr.Dirty = 1;
         t.Push(std::string(), std::move(attr));
@@ -236,7 +236,7 @@ void WritePlain(const TREDaruCore& ed, const TRowTexts& rows, const TAttrList& a
     std::string s;
     for (std::size_t i = from; i < to; ++i) {
         const std::string_view row = rows[i];
-        const bool endsCR = !row.empty() && row.back() == CR;
+        const bool endsCR = EndsWithCR(row);
         if ((flags & (sfTabToSpace | sfIndentTabs | sfIndentSpaces | sfEveryRow)) == 0) {
             buf += row;
         } else {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kolm {
 
@@ -18,7 +19,6 @@ constexpr TColor clHighlight = SystemColor(13);
 constexpr TColor clHighlightText = SystemColor(14);
 constexpr TColor clWindow = SystemColor(5);
 constexpr TColor clWindowText = SystemColor(8);
-constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clWhite = 0xFFFFFF;
@@ -78,6 +78,11 @@ constexpr char TAB = '\t';
 constexpr char TabFill = '\x0B';
 // Stands in the display text for a literal 0x0B or 0x01 byte of a row, so it never reads as a mark.
 constexpr char DisplayStandIn = '\x7F';
+
+// Whether a row's text ends its paragraph.
+constexpr bool EndsWithCR(std::string_view row) {
+    return !row.empty() && row.back() == CR;
+}
 
 // The line end a plain save writes after each paragraph. A load takes the kind that ended every
 // line of the file; a file whose lines end differently, or not at all, gets CR LF.

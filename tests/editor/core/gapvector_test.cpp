@@ -34,8 +34,6 @@ TEST(GapVector, MatchesVectorUnderRandomEdits) {
                 ASSERT_EQ(g[i], v[i]) << "step " << step << " index " << i;
         }
     }
-    g.truncate(3);
-    ASSERT_EQ(g.size(), std::min<std::size_t>(3, v.size()));
 }
 
 namespace {
@@ -123,8 +121,7 @@ TEST(GapVector, RecordsMovedAsBytesKeepTheirFieldsAndLists) {
         }
     }
     GapVector<kolm::TRowAttr> moved = std::move(g);
-    moved.truncate(5);
-    ASSERT_EQ(moved.size(), std::min<std::size_t>(5, v.size()));
+    ASSERT_EQ(moved.size(), v.size());
     for (std::size_t i = 0; i < moved.size(); ++i)
         EXPECT_EQ(moved[i].ColAttr.get(), v[i].Cols);
 }
